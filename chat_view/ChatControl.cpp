@@ -1,0 +1,270 @@
+#include "chat_view/ChatControl.h"
+
+#include "platform/DrawText.h"
+#include "platform/Messages.h"
+#include "platform/ScrollBar.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Coordinates are 32-bit. A transcript taller than a billion pixels stops growing there, which
+// leaves room to add any bubble's height without overflowing.
+constexpr std::int64_t kCoordinateLimit = std::int64_t(1) << 30;
+
+int saturate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+constexpr UINT kAlign[2] = {DT_LEFT, DT_RIGHT};
+
+} // namespace
+
+TChatControl::TChatControl(QWidget* AOwner) : TCustomControl(AOwner)
+{
+    DoubleBuffered = true;
+    FScrollPos = 0;
+    FMessageTops.clear();
+    InvalidateLayout();
+    FStrings = std::make_unique<TStringList>();
+    FStrings->OnChange = [this](TStringList* Sender) { StringsChanged(Sender); };
+    FColor1 = clSkyBlue;
+    FColor2 = clMoneyGreen;
+    FPaintedScrollPos = INT_MAX;
+}
+
+TChatControl::~TChatControl()
+{
+    FStrings.reset();
+}
+
+void TChatControl::AddMessage(std::uint8_t Participant, QStringView Text)
+{
+    FStrings->AddObject(Text, reinterpret_cast<TObject*>(static_cast<std::uintptr_t>(Participant)));
+}
+
+void TChatControl::InvalidateLayout()
+{
+    FLayoutPending = true;
+}
+
+void TChatControl::StringsChanged(TStringList*)
+{
+    InvalidateLayout();
+    Invalidate();
+}
+
+void TChatControl::SetColor1(TColor Value)
+{
+    if (Value == FColor1)
+        return;
+    FColor1 = Value;
+    Invalidate();
+}
+
+void TChatControl::SetColor2(TColor Value)
+{
+    if (Value == FColor2)
+        return;
+    FColor2 = Value;
+    Invalidate();
+}
+
+void TChatControl::SetStrings(const TStringList* Value)
+{
+    FStrings->Assign(*Value);
+    InvalidateLayout();
+    Invalidate();
+}
+
+void TChatControl::SetStringsFromList(const QStringList& Value)
+{
+    TStringList list;
+    list.Assign(Value);
+    SetStrings(&list);
+}
+
+void TChatControl::Resize()
+{
+    TCustomControl::Resize();
+    InvalidateLayout();
+    Invalidate();
+}
+
+void TChatControl::ApplyScrollPos()
+{
+    const int Limit = saturate(std::int64_t(FContentHeight) - ClientHeight());
+    if (FScrollPos < 0)
+        FScrollPos = 0;
+    if (FScrollPos > Limit)
+        FScrollPos = Limit;
+    if (FScrollPos != FPaintedScrollPos)
+        Invalidate();
+    FPaintedScrollPos = FScrollPos;
+}
+
+void TChatControl::ScrollToBottom()
+{
+    Perform(WM_VSCROLL, SB_BOTTOM, 0);
+}
+
+void TChatControl::CreateParams(TCreateParams& Params)
+{
+    TCustomControl::CreateParams(Params);
+    Params.Style |= WS_VSCROLL;
+}
+
+void TChatControl::WndProc(TMessage& Message)
+{
+    TCustomControl::WndProc(Message);
+    switch (Message.Msg) {
+    case WM_GETDLGCODE:
+        Message.Result |= DLGC_WANTARROWS;
+        break;
+    case WM_KEYDOWN: {
+        std::int32_t command = -1;
+        switch (Message.WParam) {
+        case VK_PRIOR: command = SB_PAGEUP; break;
+        case VK_NEXT: command = SB_PAGEDOWN; break;
+        case VK_END: command = SB_BOTTOM; break;
+        case VK_HOME: command = SB_TOP; break;
+        case VK_UP: command = SB_LINEUP; break;
+        case VK_DOWN: command = SB_LINEDOWN; break;
+        default: break;
+        }
+        if (command >= 0)
+            Perform(WM_VSCROLL, static_cast<WPARAM>(command), 0);
+        break;
+    }
+    case WM_VSCROLL:
+        ScrollCommand(LOWORD(Message.WParam));
+        Message.Result = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TChatControl::ScrollCommand(std::uint16_t Command)
+{
+    switch (Command) {
+    case SB_LINEUP: FScrollPos = saturate(std::int64_t(FScrollPos) - 1); break;
+    case SB_LINEDOWN: FScrollPos = saturate(std::int64_t(FScrollPos) + 1); break;
+    case SB_PAGEUP: FScrollPos = saturate(std::int64_t(FScrollPos) - ClientHeight()); break;
+    case SB_PAGEDOWN: FScrollPos = saturate(std::int64_t(FScrollPos) + ClientHeight()); break;
+    case SB_THUMBTRACK: {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(SCROLLINFO);
+        info.fMask = SIF_TRACKPOS;
+        if (!GetScrollInfo(Handle(), SB_VERT, &info))
+            return;
+        FScrollPos = info.nTrackPos;
+        break;
+    }
+    case SB_TOP: FScrollPos = 0; break;
+    case SB_BOTTOM: FScrollPos = saturate(std::int64_t(FContentHeight) - ClientHeight()); break;
+    default: return; // SB_THUMBPOSITION, SB_ENDSCROLL and unknown commands change nothing
+    }
+    ApplyScrollPos();
+}
+
+bool TChatControl::DoMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint)
+{
+    FScrollPos = saturate(std::int64_t(FScrollPos) - WheelDelta);
+    ApplyScrollPos();
+    return true;
+}
+
+void TChatControl::Click()
+{
+    TCustomControl::Click();
+    if (CanFocus() && TabStop())
+        SetFocus();
+}
+
+int TChatControl::Participant(int Index) const
+{
+    // The slot holds a small number, not a pointer; values other than 0 draw as participant 1.
+    const auto value = static_cast<std::uint8_t>(reinterpret_cast<std::uintptr_t>(FStrings->Objects(Index)));
+    return value == 0 ? 0 : 1;
+}
+
+int TChatControl::FirstMessageReachingView() const
+{
+    // Message i is passed over while its successor starts above the client area,
+    // FMessageTops[i + 1] < FScrollPos; the tops grow, so those messages are a prefix.
+    const auto count = static_cast<std::ptrdiff_t>(FMessageTops.size());
+    if (count <= 1)
+        return 0;
+    const auto next = std::lower_bound(FMessageTops.begin() + 1, FMessageTops.end(), FScrollPos);
+    return static_cast<int>((next - FMessageTops.begin()) - 1);
+}
+
+void TChatControl::Paint()
+{
+    TCustomControl::Paint();
+    const TColor Colors[2] = {FColor1, FColor2};
+    // A size change while painting (the scroll bar appearing or going) owes the next paint
+    // another layout pass, so the flag is taken now rather than cleared at the end.
+    const bool layoutPass = FLayoutPending;
+    FLayoutPending = false;
+    std::int64_t y = Margin - std::int64_t(FScrollPos);
+    const int Half = ClientWidth() / 2;
+    const int clientHeight = ClientHeight();
+    Canvas()->Font = Font();
+    const int count = FStrings->Count();
+    int first = 0;
+    if (layoutPass) {
+        FMessageTops.resize(static_cast<std::size_t>(count));
+        FMeasureCache.BeginPass(*FStrings, Canvas()->Handle(), Half, devicePixelRatioF());
+        if (count == 0)
+            FContentHeight = Margin; // an empty transcript is its top margin
+    } else if (count > 0 && static_cast<int>(FMessageTops.size()) == count) {
+        first = FirstMessageReachingView();
+    }
+
+    for (int i = first; i < count; ++i) {
+        if (layoutPass) {
+            FMessageTops[i] = saturate(y + FScrollPos);
+        } else {
+            if (i < count - 1 && FMessageTops[i + 1] - FScrollPos < 0)
+                continue;
+            // The bubble's outline starts above its text: stop at the first bubble that starts
+            // at or below the bottom of the client area.
+            if (std::int64_t(FMessageTops[i]) - BubbleInset - FScrollPos >= clientHeight)
+                break;
+            y = std::int64_t(FMessageTops[i]) - FScrollPos;
+        }
+        const int p = Participant(i);
+        Canvas()->Brush.Color = Colors[p];
+        RECT R{Margin, saturate(y), Half, saturate(y)};
+        const QStringView text = FStrings->StringView(i);
+        FMeasureCache.Measure(i, Canvas()->Handle(), text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
+        if (p == 1) {
+            const int W = R.right - R.left;
+            R.right = ClientWidth() - Margin;
+            R.left = R.right - W;
+        }
+        Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset, R.bottom + BubbleInset,
+                            Corner, Corner);
+        DrawTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R, kAlign[p] | DT_WORDBREAK);
+        if (layoutPass) {
+            y = std::int64_t(R.bottom) + Margin;
+            FContentHeight = saturate(y + FScrollPos);
+        }
+    }
+
+    SCROLLINFO info;
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_ALL;
+    info.nMin = 0;
+    info.nMax = FContentHeight;
+    info.nPage = static_cast<UINT>(std::max(clientHeight, 0));
+    info.nPos = FScrollPos;
+    info.nTrackPos = FScrollPos;
+    SetScrollInfo(Handle(), SB_VERT, &info, 1);
+    if (layoutPass)
+        ScrollToBottom();
+}

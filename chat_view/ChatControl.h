@@ -1,0 +1,112 @@
+#pragma once
+
+#include "chat_view/MeasureCache.h"
+#include "toolkit/TColor.h"
+#include "toolkit/TCustomControl.h"
+#include "toolkit/TStringList.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A conversation between two participants, shown as a vertical stack of speech bubbles:
+// participant 0 on the left in Color1, participant 1 on the right in Color2, the newest message
+// at the bottom.
+//
+// Each message is an item of Strings: its text, and its participant as a small number in the
+// item's object slot.
+//
+// The scroll model
+// ----------------
+// Content coordinates measure from the top of the whole transcript, view coordinates from the
+// top of the client area:
+//
+//     view y = content y - FScrollPos
+//
+//     content y                                 long transcript            short transcript
+//       0  +------------------+                 +--------------+
+//          |  Alpha           |                 |              |           . . . . . . . .  view top
+//          |  Beta            |   FScrollPos -> +==============+ view top  .  (empty)     .  FScrollPos < 0
+//          |  ...             |                 |   visible    |           +--------------+  content 0
+//          |  newest          |                 |              |           |  Alpha       |
+//  FContentHeight +-----------+                 +==============+ bottom    |  Gamma       |
+//                                                                          +==============+  view bottom
+//
+// Every new scroll position goes through ApplyScrollPos, which clamps it to
+//     0 <= FScrollPos <= FContentHeight - client height
+// applying the lower bound first and the upper bound last. When the transcript is shorter than
+// the client area the upper bound is negative and wins, so every position is the same negative
+// one and the stack of bubbles sits with its last bottom margin on the bottom of the client area.
+//
+// Layout: any change of the messages or of the control's size owes a layout pass
+// (FLayoutPending). The next paint measures and draws every message, records each text top in
+// FMessageTops and the total height in FContentHeight, then scrolls to the bottom. Other paints
+// use the recorded tops to draw only the bubbles that reach the client area.
+class TChatControl : public TCustomControl
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor Color1 READ Color1 WRITE SetColor1)
+    Q_PROPERTY(TColor Color2 READ Color2 WRITE SetColor2)
+    Q_PROPERTY(QStringList Strings READ StringsAsList WRITE SetStringsFromList)
+
+public:
+    explicit TChatControl(QWidget* AOwner = nullptr);
+    ~TChatControl() override;
+
+    // Appends a message. Everything else follows from the list's change notification.
+    void AddMessage(std::uint8_t Participant, QStringView Text);
+    // Owes a layout pass at the next paint; requests no repaint by itself.
+    void InvalidateLayout();
+    // Makes a new FScrollPos take effect: clamps it and requests a repaint if it changed.
+    void ApplyScrollPos();
+    // Scrolls to the newest message, through the control's own scroll command handling.
+    void ScrollToBottom();
+
+    TColor Color1() const { return FColor1; }
+    void SetColor1(TColor Value);
+    TColor Color2() const { return FColor2; }
+    void SetColor2(TColor Value);
+    TStringList* Strings() const { return FStrings.get(); }
+    void SetStrings(const TStringList* Value);
+
+    // The state the control keeps, for reading.
+    int ScrollPos() const { return FScrollPos; }
+    int PaintedScrollPos() const { return FPaintedScrollPos; }
+    int ContentHeight() const { return FContentHeight; }
+    const std::vector<std::int32_t>& MessageTops() const { return FMessageTops; }
+    bool LayoutPending() const { return FLayoutPending; }
+
+    // Geometry of the bubbles, in pixels.
+    static constexpr int Margin = 10;
+    static constexpr int BubbleInset = 4;
+    static constexpr int Corner = 5;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+    void Paint() override;
+    void Resize() override;
+    void Click() override;
+    bool DoMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos) override;
+
+private:
+    void StringsChanged(TStringList* Sender);
+    void ScrollCommand(std::uint16_t Command);
+    int Participant(int Index) const;
+    int FirstMessageReachingView() const;
+    QStringList StringsAsList() const { return FStrings->ToStringList(); }
+    void SetStringsFromList(const QStringList& Value);
+
+    TColor FColor1;
+    TColor FColor2;
+    std::unique_ptr<TStringList> FStrings;
+    int FScrollPos;
+    int FPaintedScrollPos;
+    int FContentHeight = 0;
+    std::vector<std::int32_t> FMessageTops;
+    bool FLayoutPending;
+
+    MeasureCache FMeasureCache;
+};

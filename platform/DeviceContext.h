@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/TextEngine.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+#include <memory>
+
+class QPainter;
+
+// What the drawing services draw with: the painter of the surface being painted (none while
+// only measuring), the selected font, pen and brush, and the text colours. The region that
+// drawing can reach is kept as a rectangle so that calls wholly outside it cost a comparison.
+class DeviceContext
+{
+public:
+    DeviceContext();
+    explicit DeviceContext(QPainter* painter, const QRect& clip);
+
+    QPainter* painter() const { return FPainter; }
+    const QRect& clip() const { return FClip; }
+
+    void selectFont(const QFont& font);
+    const QFont& font() const { return FEngine->font(); }
+    const platform::TextEngine& textEngine() const { return *FEngine; }
+
+    QColor textColor = Qt::black;
+    QColor backgroundColor = Qt::white;
+    bool opaqueBackground = true;
+    QColor brushColor = Qt::white;
+    QColor penColor = Qt::black;
+    int penWidth = 1;
+
+private:
+    QPainter* FPainter = nullptr;
+    QRect FClip;
+    QFont FSelectedFont;
+    std::shared_ptr<const platform::TextEngine> FEngine;
+};
+
+using HDC = DeviceContext*;

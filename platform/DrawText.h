@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+#include "platform/Types.h"
+
+#include <QChar>
+
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+
+// Measures or draws text in the device's font.
+//
+// With DT_WORDBREAK the text is broken into lines that fit the rectangle's width (see
+// TextEngine for the rules). With DT_CALCRECT nothing is drawn and the rectangle is adjusted to
+// the text: left and top stay, right becomes left plus the widest line (narrower than given for
+// short text, wider when a single word does not fit) and bottom becomes top plus the text's
+// height. Without it the lines are drawn inside the rectangle, each against its left edge
+// (DT_LEFT) or right edge (DT_RIGHT), in the device's text colour over its background colour,
+// clipped to the rectangle unless DT_NOCLIP is given. A rectangle wholly outside the device's
+// drawing area is not broken into lines at all.
+//
+// count is the text's length in UTF-16 units, or -1 for text ending at a NUL. Every character is
+// taken as it stands; no character marks a mnemonic. Returns the text's height in pixels (for
+// a draw that reaches nothing, the rectangle's), or 0 on failure.
+int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format);

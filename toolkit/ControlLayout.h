@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFlags>
+#include <QMargins>
+#include <QObject>
+
+class QWidget;
+
+// How a control sits in its parent: aligned to an edge or filling what the aligned controls
+// leave (Align), or keeping its distances from chosen edges when the parent resizes (Anchors).
+namespace toolkit {
+Q_NAMESPACE
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+Q_ENUM_NS(TAlign)
+
+enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
+Q_FLAG_NS(TAnchors)
+
+} // namespace toolkit
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::TAnchors)
+
+using toolkit::TAlign;
+using toolkit::TAnchors;
+
+// Keeps the aligned and anchored children of one parent in place. It is created for a parent
+// the first time one of its children is aligned or anchored, and arranges them whenever the
+// parent's size changes.
+class ControlLayout : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void SetAlign(QWidget* control, TAlign align);
+    static TAlign Align(const QWidget* control);
+    static void SetAnchors(QWidget* control, TAnchors anchors);
+    static TAnchors Anchors(const QWidget* control);
+    // The position in the tab order among the control's siblings.
+    static void SetTabOrder(QWidget* control, int order);
+    static int TabOrder(const QWidget* control);
+
+    // Puts the aligned and anchored children of parent where they belong now.
+    static void Arrange(QWidget* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ControlLayout(QWidget* parent);
+    static ControlLayout* For(QWidget* parent);
+    static void RecordAnchorDistances(QWidget* control);
+};

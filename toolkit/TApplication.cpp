@@ -1,0 +1,92 @@
+#include "toolkit/TApplication.h"
+
+#include "toolkit/Exception.h"
+#include "toolkit/SysUtils.h"
+#include "toolkit/TForm.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <new>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    delete FMainForm;
+    FMainForm = nullptr;
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+QString TApplication::Title() const
+{
+    if (!FTitle.isEmpty())
+        return FTitle;
+    return QFileInfo(applicationFilePath()).completeBaseName();
+}
+
+int TApplication::Run()
+{
+    if (!FMainForm)
+        return 0;
+    FMainForm->show();
+    return exec();
+}
+
+QString TApplication::ExceptionMessage(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    QString message;
+    try {
+        message = ExceptionMessage(error);
+    } catch (...) {
+        message = QStringLiteral("Out of memory");
+    }
+    // The box comes up from the loop, after the handler that raised the exception has unwound,
+    // so that no paint or key handling is left half done beneath it.
+    QTimer::singleShot(0, this, [this, message] { ShowException(message); });
+}
+
+void TApplication::ShowException(const QString& Message)
+{
+    if (OnException) {
+        OnException(Message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(Message), QMessageBox::Ok, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return true;
+    }
+}

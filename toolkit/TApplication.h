@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+class TForm;
+
+// The application object: the message loop, the error box for exceptions that escape an event
+// handler, and the main window.
+//
+// An exception that escapes a handler is caught here and shown once the handler has unwound:
+// its message, with a full stop added where ErrorBoxText says so, as plain text, under the
+// application's title with the error icon. Running out of memory shows "Out of memory.". The
+// loop then goes on.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize();
+    // The executable's file name without its extension unless set.
+    QString Title() const;
+    void SetTitle(const QString& Value) { FTitle = Value; }
+
+    bool MainFormOnTaskBar = false;
+    TForm* MainForm() const { return FMainForm; }
+
+    // Creates a form; the first one created is the main window.
+    template <typename FormClass>
+    void CreateForm(FormClass*& Reference)
+    {
+        Reference = new FormClass(nullptr);
+        if (!FMainForm)
+            FMainForm = Reference;
+    }
+
+    // Shows the main window and runs the message loop until it closes.
+    int Run();
+
+    // Shows an exception's message in the error box (or hands it to OnException).
+    void ShowException(const QString& Message);
+
+    // Replaces the error box, as tests do.
+    std::function<void(const QString& Message)> OnException;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The message an escaped exception is shown with.
+    static QString ExceptionMessage(std::exception_ptr error);
+
+private:
+    void HandleException(std::exception_ptr error);
+
+    QString FTitle;
+    TForm* FMainForm = nullptr;
+};
+
+// The application object, while one exists.
+extern TApplication* Application;

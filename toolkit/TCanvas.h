@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+#include "toolkit/TColor.h"
+#include "toolkit/TFont.h"
+
+#include <QPalette>
+
+#include <optional>
+
+class QPainter;
+
+struct TBrush
+{
+    TColor Color = clWhite;
+};
+
+struct TPen
+{
+    TColor Color = clBlack;
+    int Width = 1;
+};
+
+// The drawing surface of a control while it paints: a font, a brush and a pen, and the device
+// handle that the drawing services take, with all three selected and an opaque text background
+// in the brush colour.
+class TCanvas
+{
+public:
+    explicit TCanvas(const QPalette& palette);
+
+    TFont Font;
+    TBrush Brush;
+    TPen Pen;
+
+    // The device handle, with the canvas's current font, brush and pen.
+    HDC Handle();
+
+    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
+
+    // Paint steps run between these: the canvas draws on painter, within clip.
+    void BeginPaint(QPainter* painter, const QRect& clip, const QPalette& palette);
+    void EndPaint();
+
+private:
+    QPalette FPalette;
+    std::optional<DeviceContext> FDevice;
+    DeviceContext FMeasuringDevice;
+    TFont FSelectedFont;
+    bool FFontSelected = false;
+    TColor FSelectedBrush = 0;
+    QColor FBrushColor;
+};

@@ -1,0 +1,44 @@
+#include "toolkit/TEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <limits>
+
+TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    QChar key;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = QChar(13);
+    else if (event->text().size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        key = event->text().at(0);
+    if (key.isNull()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    emit KeyPress(this, key);
+    if (key.isNull()) {
+        event->accept(); // swallowed
+        return;
+    }
+    if (FNumbersOnly && key.unicode() >= 0x20 && !(key >= u'0' && key <= u'9')) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    if (key.unicode() == 13 || key == event->text().at(0)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The handler replaced the character: type the replacement instead.
+    QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(key), event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}

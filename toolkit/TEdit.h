@@ -1,0 +1,47 @@
+#pragma once
+
+#include "toolkit/ControlLayout.h"
+
+#include <QLineEdit>
+
+// A single-line edit box. Each typed character, Enter included (as character 13), is first
+// offered to KeyPress, whose handler may replace it; character 0 swallows the key. The box takes
+// text of any length.
+class TEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
+    Q_PROPERTY(bool NumbersOnly READ NumbersOnly WRITE SetNumbersOnly)
+
+public:
+    explicit TEdit(QWidget* AOwner = nullptr);
+
+    TAnchors Anchors() const { return ControlLayout::Anchors(this); }
+    void SetAnchors(TAnchors Value) { ControlLayout::SetAnchors(this, Value); }
+    int TabOrder() const { return ControlLayout::TabOrder(this); }
+    void SetTabOrder(int Value) { ControlLayout::SetTabOrder(this, Value); }
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+    QString Text() const { return text(); }
+    void SetText(const QString& Value) { setText(Value); }
+    void Clear() { clear(); }
+    QString TextHint() const { return placeholderText(); }
+    void SetTextHint(const QString& Value) { setPlaceholderText(Value); }
+    // Only digits can be typed; pasted text is taken as it is.
+    bool NumbersOnly() const { return FNumbersOnly; }
+    void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
+
+signals:
+    void KeyPress(QObject* Sender, QChar& Key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int FTag = 0;
+    bool FNumbersOnly = false;
+};

@@ -1,0 +1,153 @@
+#include "toolkit/TForm.h"
+
+#include "toolkit/ControlLayout.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+TForm::TForm(QWidget* AOwner) : QWidget(AOwner)
+{
+    SetColor(clBtnFace);
+    qApp->installEventFilter(this);
+}
+
+TForm::~TForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TForm::SetColor(TColor Value)
+{
+    FColor = Value;
+    if ((Value & clSystemColor) == clSystemColor) {
+        setBackgroundRole(SystemColorRole(Value));
+    } else {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, ColorToQColor(Value, p));
+        setPalette(p);
+        setBackgroundRole(QPalette::Window);
+    }
+    setAutoFillBackground(true);
+}
+
+void TForm::SetFontName(const QString& Value)
+{
+    QFont f = font();
+    f.setFamily(Value);
+    setFont(f);
+}
+
+void TForm::SetFontHeight(int Value)
+{
+    QFont f = font();
+    f.setPixelSize(Value < 0 ? -Value : std::max(Value, 1));
+    setFont(f);
+}
+
+void TForm::SetConstraintsMinWidth(int Value)
+{
+    FMinOuterWidth = Value;
+    UpdateMinimumWidth();
+}
+
+void TForm::UpdateMinimumWidth()
+{
+    // The constraint is on the outer width; Qt's minimum is on the client area.
+    const int frame = std::max(0, frameGeometry().width() - geometry().width());
+    setMinimumWidth(std::max(0, FMinOuterWidth - frame));
+}
+
+static void collectTabStops(const QWidget* parent, QList<QWidget*>& stops)
+{
+    QList<QWidget*> children;
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow())
+            children.append(w);
+    }
+    std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+        return ControlLayout::TabOrder(a) < ControlLayout::TabOrder(b);
+    });
+    for (QWidget* w : children) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops.append(w);
+        collectTabStops(w, stops);
+    }
+}
+
+QList<QWidget*> TForm::TabStops() const
+{
+    QList<QWidget*> stops;
+    collectTabStops(this, stops);
+    return stops;
+}
+
+void TForm::ApplyTabOrder()
+{
+    const QList<QWidget*> stops = TabStops();
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+void TForm::FocusFirstTabStop()
+{
+    if (focusWidget())
+        return;
+    for (QWidget* w : TabStops()) {
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool TForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!FShownOnce) {
+            FShownOnce = true;
+            ApplyTabOrder();
+            ControlLayout::Arrange(this);
+        }
+        break;
+    case QEvent::WindowActivate:
+        FocusFirstTabStop();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WinIdChange:
+        UpdateMinimumWidth();
+        break;
+    default:
+        break;
+    }
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Show)
+        FocusFirstTabStop();
+    return result;
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel goes to the focused control, whatever is under the pointer.
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target->window() != this)
+        return false;
+    QWidget* focused = focusWidget();
+    if (!focused) {
+        return true; // nothing has the focus: nothing scrolls
+    }
+    if (focused == target || focused->isAncestorOf(target))
+        return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    QWheelEvent redirected(focused->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                           wheel->phase(), wheel->inverted(), wheel->source());
+    QApplication::sendEvent(focused, &redirected);
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/TColor.h"
+
+#include <QWidget>
+
+// A top-level window. Its colour fills its client area; its font is its controls' font unless
+// they set their own. It hands wheel input to its focused control, whatever is under the pointer,
+// gives the focus to its first tab stop when it is first shown without a focused control, and
+// keeps its outer width at least ConstraintsMinWidth.
+class TForm : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
+    Q_PROPERTY(int ConstraintsMinWidth READ ConstraintsMinWidth WRITE SetConstraintsMinWidth)
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
+
+public:
+    explicit TForm(QWidget* AOwner = nullptr);
+    ~TForm() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& Value) { setWindowTitle(Value); }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    int ClientWidth() const { return width(); }
+    void SetClientWidth(int Value) { resize(Value, height()); }
+    int ClientHeight() const { return height(); }
+    void SetClientHeight(int Value) { resize(width(), Value); }
+    int ConstraintsMinWidth() const { return FMinOuterWidth; }
+    void SetConstraintsMinWidth(int Value);
+
+    QString FontName() const { return font().family(); }
+    void SetFontName(const QString& Value);
+    // The font's height in pixels, given negative as the character height without leading.
+    int FontHeight() const { return -font().pixelSize(); }
+    void SetFontHeight(int Value);
+
+    // The controls in tab order: depth first, siblings by their TabOrder.
+    QList<QWidget*> TabStops() const;
+    // Orders Qt's focus chain by the controls' TabOrder.
+    void ApplyTabOrder();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateMinimumWidth();
+    void FocusFirstTabStop();
+
+    TColor FColor = clBtnFace;
+    int FMinOuterWidth = 0;
+    bool FShownOnce = false;
+};

@@ -1,0 +1,70 @@
+#include "toolkit/TLabeledEdit.h"
+
+#include <QEvent>
+
+TLabeledEdit::TLabeledEdit(QWidget* AOwner) : TEdit(AOwner), FLabel(new QLabel(AOwner))
+{
+    FLabel->setObjectName(QStringLiteral("SubLabel"));
+    FLabel->setBuddy(this);
+    FLabel->setTextFormat(Qt::PlainText);
+}
+
+void TLabeledEdit::SetEditLabelCaption(const QString& Value)
+{
+    FLabel->setText(Value);
+    PlaceLabel();
+}
+
+void TLabeledEdit::SetLabelPosition(TLabelPosition Value)
+{
+    FPosition = Value;
+    PlaceLabel();
+}
+
+void TLabeledEdit::SetLabelSpacing(int Value)
+{
+    FSpacing = Value;
+    PlaceLabel();
+}
+
+void TLabeledEdit::SetEditLabelSize(const QSize& Value)
+{
+    FLabel->resize(Value);
+    PlaceLabel();
+}
+
+void TLabeledEdit::PlaceLabel()
+{
+    if (FLabel->parentWidget() != parentWidget())
+        FLabel->setParent(parentWidget());
+    const QRect box = geometry();
+    const QSize label = FLabel->size();
+    switch (FPosition) {
+    case lpAbove: FLabel->move(box.left(), box.top() - label.height() - FSpacing); break;
+    case lpBelow: FLabel->move(box.left(), box.bottom() + 1 + FSpacing); break;
+    case lpLeft:
+        FLabel->move(box.left() - label.width() - FSpacing, box.top() + (box.height() - label.height()) / 2);
+        break;
+    case lpRight:
+        FLabel->move(box.right() + 1 + FSpacing, box.top() + (box.height() - label.height()) / 2);
+        break;
+    }
+    FLabel->setVisible(isVisibleTo(parentWidget()) || !parentWidget());
+}
+
+bool TLabeledEdit::event(QEvent* event)
+{
+    const bool result = TEdit::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        PlaceLabel();
+        break;
+    default:
+        break;
+    }
+    return result;
+}

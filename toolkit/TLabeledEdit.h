@@ -1,0 +1,42 @@
+#pragma once
+
+#include "toolkit/TEdit.h"
+
+#include <QLabel>
+
+// An edit box with a label beside it. The label belongs to the edit box's parent and follows
+// the box wherever it moves.
+class TLabeledEdit : public TEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString EditLabelCaption READ EditLabelCaption WRITE SetEditLabelCaption)
+    Q_PROPERTY(TLabelPosition LabelPosition READ LabelPosition WRITE SetLabelPosition)
+    Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing)
+    Q_PROPERTY(QSize EditLabelSize READ EditLabelSize WRITE SetEditLabelSize)
+
+public:
+    enum TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
+    Q_ENUM(TLabelPosition)
+
+    explicit TLabeledEdit(QWidget* AOwner = nullptr);
+
+    QLabel* EditLabel() const { return FLabel; }
+    QString EditLabelCaption() const { return FLabel->text(); }
+    void SetEditLabelCaption(const QString& Value);
+    TLabelPosition LabelPosition() const { return FPosition; }
+    void SetLabelPosition(TLabelPosition Value);
+    int LabelSpacing() const { return FSpacing; }
+    void SetLabelSpacing(int Value);
+    QSize EditLabelSize() const { return FLabel->size(); }
+    void SetEditLabelSize(const QSize& Value);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void PlaceLabel();
+
+    QLabel* FLabel;
+    TLabelPosition FPosition = lpAbove;
+    int FSpacing = 3;
+};

@@ -1,0 +1,32 @@
+#include "toolkit/TPanel.h"
+
+#include <QPainter>
+
+TPanel::TPanel(QWidget* AOwner) : QFrame(AOwner)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+}
+
+void TPanel::SetShowCaption(bool Value)
+{
+    FShowCaption = Value;
+    update();
+}
+
+void TPanel::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (FShowCaption && !FCaption.isEmpty()) {
+        QPainter painter(this);
+        painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, FCaption);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "toolkit/ControlLayout.h"
+
+#include <QFrame>
+
+// A raised panel in the button face colour that holds other controls.
+class TPanel : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
+    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE SetShowCaption)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    explicit TPanel(QWidget* AOwner = nullptr);
+
+    TAlign Align() const { return ControlLayout::Align(this); }
+    void SetAlign(TAlign Value) { ControlLayout::SetAlign(this, Value); }
+    int TabOrder() const { return ControlLayout::TabOrder(this); }
+    void SetTabOrder(int Value) { ControlLayout::SetTabOrder(this, Value); }
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool FShowCaption = true;
+    QString FCaption;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "toolkit/RawArray.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+
+// The object slot of a string list item holds a pointer-sized value. Lists that store small
+// numbers in it never point at anything; the type is only declared.
+class TObject;
+
+// An ordered list of (text, object) items with a change notification.
+//
+// OnChange follows each append, the clearing of a non-empty list (not of an empty one), the
+// setting of an item's object, and comes once after an assignment; between BeginUpdate and the
+// EndUpdate that ends the outermost update nothing is notified, and that EndUpdate notifies once.
+// OnChanging comes before each such change.
+//
+// The texts are kept in one UTF-16 buffer and the objects as bytes for as long as every object
+// fits in one, so a long list costs little more than its characters.
+class TStringList
+{
+public:
+    using TNotifyEvent = std::function<void(TStringList* Sender)>;
+
+    TStringList() = default;
+    TStringList(const TStringList&) = delete;
+    TStringList& operator=(const TStringList&) = delete;
+
+    int Count() const { return static_cast<int>(FEnds.size()); }
+
+    int Add(QStringView S) { return AddObject(S, nullptr); }
+    int AddObject(QStringView S, TObject* AObject);
+    void Clear();
+    void Assign(const TStringList& Source);
+    // Replaces the items with texts that have no objects, as loading from a layout resource does.
+    void Assign(const QStringList& Texts);
+
+    QString Strings(int Index) const { return StringView(Index).toString(); }
+    // The text of an item without copying it; valid until the list next changes.
+    QStringView StringView(int Index) const;
+    TObject* Objects(int Index) const;
+    void SetObject(int Index, TObject* AObject);
+
+    void BeginUpdate();
+    void EndUpdate();
+
+    int Capacity() const { return static_cast<int>(FEnds.capacity()); }
+    // Makes room for NewCapacity items, so that appending that many needs no growing.
+    void SetCapacity(int NewCapacity);
+
+    // Increases whenever items are removed or altered; appending leaves it alone. What was
+    // derived from the first n items is still valid while it and Count() >= n hold.
+    std::uint64_t RewriteCount() const { return FRewriteCount; }
+
+    QStringList ToStringList() const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+
+private:
+    void CheckIndex(int Index) const;
+    void Changing();
+    void Changed();
+    void ClearItems();
+    void WidenObjects();
+    std::size_t StartOf(int Index) const { return Index == 0 ? 0 : FEnds[Index - 1]; }
+
+    RawArray<char16_t> FChars;
+    RawArray<std::uint32_t> FEnds;
+    RawArray<std::uint8_t> FSmallObjects; // while every object fits in a byte
+    RawArray<std::uintptr_t> FObjects;    // from the first one that does not
+    bool FWideObjects = false;
+    int FUpdateCount = 0;
+    std::uint64_t FRewriteCount = 0;
+};
