@@ -19,6 +19,7 @@ NativeScrollBar::NativeScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, par
     setSingleStep(1);
     showInfo();
     connect(this, &QAbstractSlider::actionTriggered, this, &NativeScrollBar::onAction);
+    connect(this, &QAbstractSlider::sliderMoved, this, &NativeScrollBar::onSliderMoved);
     connect(this, &QAbstractSlider::sliderReleased, this, &NativeScrollBar::onSliderReleased);
 }
 
@@ -70,18 +71,21 @@ void NativeScrollBar::onAction(int action)
     case SliderPageStepSub: send(SB_PAGEUP); break;
     case SliderPageStepAdd: send(SB_PAGEDOWN); break;
     case SliderMove:
-        if (isSliderDown()) {
-            FTracking = true;
-            FTrackPos = sliderPosition();
-            send(SB_THUMBTRACK, FTrackPos);
+        if (isSliderDown())
             return; // the thumb stays under the pointer while dragged
-        }
         break;
     default:
         break;
     }
     // The window moves the thumb, through its scroll information; the bar does not.
     setSliderPosition(value());
+}
+
+void NativeScrollBar::onSliderMoved(int position)
+{
+    FTracking = true;
+    FTrackPos = position;
+    send(SB_THUMBTRACK, position);
 }
 
 void NativeScrollBar::onSliderReleased()
@@ -96,8 +100,6 @@ void NativeScrollBar::onSliderReleased()
 void NativeScrollBar::mousePressEvent(QMouseEvent* event)
 {
     FButtonHeld = true;
-    if (isSliderDown() == false && event->button() == Qt::LeftButton)
-        FTrackPos = FInfo.nPos;
     QScrollBar::mousePressEvent(event);
 }
 

@@ -37,6 +37,7 @@ protected:
 
 private:
     void onAction(int action);
+    void onSliderMoved(int position);
     void onSliderReleased();
     void send(std::uint16_t code, int position = 0);
     void showInfo();

@@ -43,8 +43,9 @@ public:
 
     // Marks the client area for repainting. Any number of requests lead to one later paint.
     void Invalidate();
-    // How many repaint requests the control has made; for tests.
+    // How many repaint requests the control has made, and whether one is still to be painted.
     int RepaintRequests() const { return FRepaintRequests; }
+    bool RepaintPending() const { return FPaintRequested; }
 
     bool CanFocus() const;
     void SetFocus();
