@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 TLabeledEdit::TLabeledEdit(QWidget* AOwner) : TEdit(AOwner), FLabel(new QLabel(AOwner))
 {
     FLabel->setObjectName(QStringLiteral("SubLabel"));
@@ -37,6 +39,8 @@ void TLabeledEdit::PlaceLabel()
 {
     if (FLabel->parentWidget() != parentWidget())
         FLabel->setParent(parentWidget());
+    // The label is as large as its stored size, or as its text where the text needs more.
+    FLabel->resize(std::max(FLabel->width(), FLabel->sizeHint().width()), FLabel->height());
     const QRect box = geometry();
     const QSize label = FLabel->size();
     switch (FPosition) {
