@@ -1,0 +1,244 @@
+// DrawTextW: measuring with DT_CALCRECT, and drawing lines, background and clipping into an image.
+
+#include "PlatformTestSupport.h"
+
+#include "platform/DrawText.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using platform_test::qtLineWidth;
+using platform_test::testFont;
+
+namespace {
+
+class DrawTextMeasure : public ::testing::Test
+{
+protected:
+    DrawTextMeasure() { dc.selectFont(testFont()); }
+
+    const platform::TextEngine& engine() const { return dc.textEngine(); }
+    int width(const QString& text) const { return qtLineWidth(engine().font(), text); }
+
+    // Measures text into a rectangle at (7, 5) of the given width and a height of 3.
+    RECT measure(const QString& text, int rectWidth, UINT format, int* height = nullptr)
+    {
+        RECT r{7, 5, 7 + rectWidth, 8};
+        const int h = DrawTextW(&dc, text.constData(), int(text.size()), &r, DT_CALCRECT | format);
+        if (height)
+            *height = h;
+        return r;
+    }
+
+    DeviceContext dc; // measuring only: no painter
+};
+
+struct MeasureCase
+{
+    const char* name;
+    QString text;
+    // The rectangle is as wide as widthOf measures plus widthAdjust, or widthAdjust alone.
+    QString widthOf;
+    int widthAdjust;
+    UINT format;
+    QStringList lines; // the lines the text must break into
+};
+
+TEST_F(DrawTextMeasure, RectangleFollowsTheLinesOfTheText)
+{
+    const MeasureCase cases[] = {
+        {"short text narrows", u"Hello"_qs, {}, 1000, DT_WORDBREAK, {u"Hello"_qs}},
+        {"long word widens, unsplit", u"Incomprehensibilities"_qs, {}, 20, DT_WORDBREAK,
+         {u"Incomprehensibilities"_qs}},
+        {"two words, 1 px", u"Hello world"_qs, {}, 1, DT_WORDBREAK, {u"Hello"_qs, u"world"_qs}},
+        {"exactly two words fit", u"ab ab ab ab"_qs, u"ab ab"_qs, 0, DT_WORDBREAK, {u"ab ab"_qs, u"ab ab"_qs}},
+        {"one pixel short of two", u"ab ab ab ab"_qs, u"ab ab"_qs, -1, DT_WORDBREAK,
+         {u"ab"_qs, u"ab"_qs, u"ab"_qs, u"ab"_qs}},
+        {"greedy fill leaves a rest", u"ab ab ab ab ab"_qs, u"ab ab ab"_qs, 0, DT_WORDBREAK,
+         {u"ab ab ab"_qs, u"ab ab"_qs}},
+        {"further spaces start the next line", u"ab  cd"_qs, {}, 1, DT_WORDBREAK, {u"ab"_qs, u" cd"_qs}},
+        {"CR", u"ab\rcdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, u"cdef"_qs}},
+        {"LF", u"ab\ncdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, u"cdef"_qs}},
+        {"CR-LF", u"ab\r\ncdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, u"cdef"_qs}},
+        {"LF-CR", u"ab\n\rcdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, u"cdef"_qs}},
+        {"CR-CR", u"ab\r\rcdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, {}, u"cdef"_qs}},
+        {"LF-LF", u"ab\n\ncdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, {}, u"cdef"_qs}},
+        {"CR-LF twice", u"ab\r\n\r\ncdef"_qs, {}, 1000, DT_WORDBREAK, {u"ab"_qs, {}, u"cdef"_qs}},
+        {"break at the end", u"abcd\n"_qs, {}, 1000, DT_WORDBREAK, {u"abcd"_qs}},
+        {"CR-LF at the end", u"abcd\r\n"_qs, {}, 1000, DT_WORDBREAK, {u"abcd"_qs}},
+        {"empty text", QString(), {}, 1000, DT_WORDBREAK, {QString()}},
+        {"ampersand is a character", u"a&b"_qs, {}, 1000, DT_WORDBREAK, {u"a&b"_qs}},
+        {"tab is zero wide", u"a\tb"_qs, {}, 1000, DT_WORDBREAK, {u"a\tb"_qs}},
+        {"tabs alone", u"\t\t"_qs, {}, 1000, DT_WORDBREAK, {u"\t\t"_qs}},
+        {"no wrapping without DT_WORDBREAK", u"Hello world"_qs, {}, 1, 0, {u"Hello world"_qs}},
+        {"emoji word is not split", u"😀😀😀😀"_qs, {}, 1, DT_WORDBREAK, {u"😀😀😀😀"_qs}},
+        {"emoji words", u"😀😀 🇩🇪"_qs, {}, 1, DT_WORDBREAK, {u"😀😀"_qs, u"🇩🇪"_qs}},
+    };
+    const int lineHeight = engine().lineHeight();
+    ASSERT_GT(lineHeight, 0);
+    for (const MeasureCase& c : cases) {
+        const int rectWidth = (c.widthOf.isEmpty() ? 0 : width(c.widthOf)) + c.widthAdjust;
+        int widest = 0;
+        for (const QString& line : c.lines)
+            widest = std::max(widest, width(line));
+        const int expectedHeight = int(c.lines.size()) * lineHeight;
+        const RECT expected{7, 5, 7 + widest, 5 + expectedHeight};
+        for (UINT align : {DT_LEFT, DT_RIGHT}) {
+            SCOPED_TRACE(testing::Message() << c.name << (align == DT_RIGHT ? " (DT_RIGHT)" : " (DT_LEFT)"));
+            int height = -1;
+            EXPECT_EQ(measure(c.text, rectWidth, c.format | align, &height), expected);
+            EXPECT_EQ(height, expectedHeight);
+        }
+    }
+}
+
+TEST_F(DrawTextMeasure, CountMinusOneReadsToTheNul)
+{
+    const QString buffer = u"Hello world\0 and more text"_qs;
+    RECT all{0, 0, 1000, 0};
+    RECT toNul = all;
+    RECT counted = all;
+    DrawTextW(&dc, buffer.constData(), int(buffer.size()), &all, DT_CALCRECT | DT_WORDBREAK);
+    DrawTextW(&dc, buffer.constData(), -1, &toNul, DT_CALCRECT | DT_WORDBREAK);
+    DrawTextW(&dc, buffer.constData(), 11, &counted, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(toNul, counted);
+    EXPECT_EQ(toNul.right, width(u"Hello world"_qs));
+    EXPECT_GT(all.right, toNul.right);
+}
+
+TEST_F(DrawTextMeasure, AmpersandIsMeasuredAsItStands)
+{
+    const RECT withAmpersand = measure(u"a&b"_qs, 1000, DT_WORDBREAK);
+    const RECT without = measure(u"ab"_qs, 1000, DT_WORDBREAK);
+    EXPECT_EQ(withAmpersand.right - withAmpersand.left, engine().measure(u"a&b", 1000).width);
+    EXPECT_GT(withAmpersand.right, without.right);
+}
+
+// Drawing into an image through a device context whose drawing area is the whole image.
+class DrawTextPaint : public ::testing::Test
+{
+protected:
+    static constexpr QRgb kBackground = qRgb(0, 160, 0);
+
+    QImage draw(const QString& text, RECT rect, UINT format, QRect clip = QRect(0, 0, 200, 60),
+                int* result = nullptr)
+    {
+        QImage image = platform_test::blankImage(200, 60);
+        QPainter painter(&image);
+        DeviceContext dc(&painter, clip);
+        dc.selectFont(testFont());
+        dc.backgroundColor = QColor::fromRgb(kBackground);
+        dc.textColor = Qt::black;
+        lineHeight = dc.textEngine().lineHeight();
+        const int r = DrawTextW(&dc, text.constData(), int(text.size()), &rect, format);
+        if (result)
+            *result = r;
+        painter.end();
+        return image;
+    }
+
+    int lineHeight = 0;
+};
+
+struct PaintCase
+{
+    const char* name;
+    QString text;
+    UINT format;
+    RECT rect;
+    QStringList lines;
+};
+
+// Each line paints exactly its own rectangle (background, with ink on it), clipped to the
+// drawing rectangle, and its ink starts at the left edge or ends at the right edge.
+TEST_F(DrawTextPaint, LinesFillTheirRectanglesAgainstTheAlignedEdge)
+{
+    const PaintCase cases[] = {
+        {"left", u"Hl"_qs, DT_LEFT, {20, 10, 180, 40}, {u"Hl"_qs}},
+        {"right", u"Hl"_qs, DT_RIGHT, {20, 10, 180, 40}, {u"Hl"_qs}},
+        {"left, two lines", u"Hl\nHlHlH"_qs, DT_LEFT | DT_WORDBREAK, {20, 10, 180, 50}, {u"Hl"_qs, u"HlHlH"_qs}},
+        {"right, two lines", u"HlHlHl\nHl"_qs, DT_RIGHT | DT_WORDBREAK, {20, 10, 180, 50},
+         {u"HlHlHl"_qs, u"Hl"_qs}},
+        {"right, wrapped", u"Hl HlHl"_qs, DT_RIGHT | DT_WORDBREAK, {160, 3, 190, 50}, {u"Hl"_qs, u"HlHl"_qs}},
+        {"too wide for the rectangle", u"HHHHHHHHHH"_qs, DT_LEFT | DT_WORDBREAK, {20, 10, 50, 40},
+         {u"HHHHHHHHHH"_qs}},
+    };
+    const QFont font = platform::TextEngine::ForFont(testFont())->font();
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = draw(c.text, c.rect, c.format);
+        const QRect target(QPoint(c.rect.left, c.rect.top), QPoint(c.rect.right - 1, c.rect.bottom - 1));
+        const bool right = c.format & DT_RIGHT;
+        std::vector<QRect> lineRects;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const int w = qtLineWidth(font, c.lines[i]);
+            const int x = right ? c.rect.right - w : c.rect.left;
+            lineRects.push_back(QRect(x, c.rect.top + i * lineHeight, w, lineHeight) & target);
+        }
+        int wrongOutside = 0, whiteInside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool inside = std::any_of(lineRects.begin(), lineRects.end(),
+                                                [&](const QRect& r) { return r.contains(x, y); });
+                const bool white = image.pixel(x, y) == qRgb(255, 255, 255);
+                wrongOutside += !inside && !white;
+                whiteInside += inside && white;
+            }
+        }
+        EXPECT_EQ(wrongOutside, 0) << "pixels painted outside the lines' rectangles";
+        EXPECT_EQ(whiteInside, 0) << "pixels of the lines' rectangles left unpainted";
+        for (const QRect& lineRect : lineRects) {
+            const QRect ink = platform_test::inkBounds(image.copy(lineRect), kBackground).translated(lineRect.topLeft());
+            ASSERT_FALSE(ink.isNull());
+            if (right)
+                EXPECT_GE(ink.right(), c.rect.right - 3) << "ink ends at " << ink.right();
+            else
+                EXPECT_LE(ink.left(), c.rect.left + 2) << "ink starts at " << ink.left();
+        }
+    }
+}
+
+TEST_F(DrawTextPaint, NothingIsDrawnForARectangleOutsideTheDrawingArea)
+{
+    struct Case
+    {
+        RECT rect;
+        bool reachesClip;
+    };
+    const Case cases[] = {
+        {{120, 35, 190, 55}, false}, // below and to the right of the clip
+        {{0, 30, 90, 55}, false},    // just below: the clip's last row is 29
+        {{100, 0, 190, 25}, false},  // just to the right
+        {{60, 20, 190, 55}, true},   // overlapping: drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rect left " << c.rect.left << " top " << c.rect.top);
+        int result = 0;
+        const QImage image = draw(u"Hl Hl"_qs, c.rect, DT_LEFT | DT_WORDBREAK, QRect(0, 0, 100, 30), &result);
+        EXPECT_EQ(platform_test::inkCount(image) > 0, c.reachesClip);
+        if (!c.reachesClip) {
+            EXPECT_EQ(result, c.rect.bottom - c.rect.top);
+        }
+    }
+}
+
+TEST_F(DrawTextPaint, AmpersandIsDrawn)
+{
+    const QImage withAmpersand = draw(u"a&b"_qs, {10, 10, 190, 40}, DT_LEFT);
+    const QImage without = draw(u"ab"_qs, {10, 10, 190, 40}, DT_LEFT);
+    const auto darkCount = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 60;
+        return count;
+    };
+    EXPECT_GT(platform_test::inkBounds(withAmpersand).width(), platform_test::inkBounds(without).width());
+    EXPECT_GT(darkCount(withAmpersand), darkCount(without) + 10);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The program's window: its components as the form lays them out, the focus and tab order, and
+// the handlers behind the Generate button and the input boxes.
+#include "app/ChatWindow.h"
+#include "chat_view/ChatControl.h"
+#include "common/QuillonCommon.h"
+#include "toolkit/EAssertionFailed.h"
+#include "toolkit/EConvertError.h"
+#include "toolkit/Random.h"
+#include "toolkit/TApplication.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
+#include "toolkit/TLabeledEdit.h"
+#include "toolkit/TPanel.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class ChatWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        errors.clear();
+        Application->OnException = [this](const QString& message) { errors.append(message); };
+        form = std::make_unique<TForm4>();
+        form->show();
+        form->activateWindow();
+        settle();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        Application->OnException = nullptr;
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            return !form->ChatControl1->RepaintPending() && !form->ChatControl1->LayoutPending();
+        }));
+    }
+
+    QString messageText(int i) const { return form->ChatControl1->Strings()->Strings(i); }
+    std::uintptr_t participant(int i) const
+    {
+        return reinterpret_cast<std::uintptr_t>(form->ChatControl1->Strings()->Objects(i));
+    }
+    int count() const { return form->ChatControl1->Strings()->Count(); }
+
+    void generate(const QString& countText)
+    {
+        form->LabeledEdit1->SetText(countText);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        settle();
+    }
+
+    std::unique_ptr<TForm4> form;
+    QStringList errors;
+};
+
+TEST_F(ChatWindow, ComponentsSitWhereTheFormPutsThem)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Form4"));
+    EXPECT_EQ(form->size(), QSize(635, 300));
+    EXPECT_EQ(form->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, 635, 41));
+    EXPECT_EQ(form->Panel2->geometry(), QRect(0, 264, 635, 36));
+    EXPECT_EQ(form->ChatControl1->geometry(), QRect(0, 41, 635, 223));
+    EXPECT_FALSE(form->Panel1->ShowCaption());
+    EXPECT_EQ(form->LabeledEdit1->geometry(), QRect(136, 11, 65, 21));
+    EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("1000"));
+    EXPECT_TRUE(form->LabeledEdit1->NumbersOnly());
+    EXPECT_EQ(form->LabeledEdit1->EditLabelCaption(), QStringLiteral("Number of Messages:"));
+    const QRect label = form->LabeledEdit1->EditLabel()->geometry();
+    EXPECT_EQ(label.right() + 1 + 8, 136) << "the label sits 8 pixels left of the box";
+    EXPECT_EQ(form->Button1->geometry(), QRect(207, 10, 75, 25));
+    EXPECT_EQ(form->Button1->Caption(), QStringLiteral("Generate"));
+    EXPECT_EQ(form->Edit1->geometry(), QRect(8, 6, 169, 21));
+    EXPECT_EQ(form->Edit2->geometry(), QRect(456, 6, 169, 21));
+    EXPECT_EQ(form->Edit1->Tag(), 0);
+    EXPECT_EQ(form->Edit2->Tag(), 1);
+    EXPECT_EQ(form->Edit1->TextHint(), QStringLiteral("User1's Input Box"));
+    EXPECT_EQ(form->Edit2->TextHint(), QStringLiteral("User2's Input Box"));
+    EXPECT_EQ(form->Edit2->Anchors(), TAnchors(toolkit::akTop | toolkit::akRight));
+}
+
+TEST_F(ChatWindow, TranscriptStartsWithThreeLeftMessagesAtTheBottom)
+{
+    TChatControl* chat = form->ChatControl1;
+    ASSERT_EQ(count(), 3);
+    EXPECT_EQ(chat->Strings()->ToStringList(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(participant(i), 0u);
+    EXPECT_TRUE(chat->TabStop());
+    EXPECT_EQ(chat->ClientHeight(), 223);
+    EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - 223);
+    EXPECT_FALSE(chat->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ChatWindow, FocusStartsOnTheTranscriptAndTabCyclesTheControls)
+{
+    ASSERT_TRUE(waitUntil([&] { return form->ChatControl1->hasFocus(); }));
+    const QList<QWidget*> order{form->LabeledEdit1, form->Button1, form->Edit1, form->Edit2, form->ChatControl1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+}
+
+TEST_F(ChatWindow, ArrowsOnTheTranscriptKeepTheFocusThere)
+{
+    form->ChatControl1->SetFocus();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+        QTest::keyClick(form->ChatControl1, key);
+    EXPECT_TRUE(form->ChatControl1->hasFocus());
+}
+
+TEST_F(ChatWindow, WideningMovesEdit2WithTheRightEdgeAndLaysOutAgain)
+{
+    form->resize(900, 300);
+    settle();
+    EXPECT_EQ(form->Edit2->geometry(), QRect(900 - 10 - 169, 6, 169, 21));
+    EXPECT_EQ(form->Edit1->geometry(), QRect(8, 6, 169, 21));
+    EXPECT_EQ(form->ChatControl1->ClientWidth(), 900);
+    EXPECT_EQ(form->ChatControl1->ScrollPos(), form->ChatControl1->ContentHeight() - 223);
+}
+
+TEST_F(ChatWindow, MinimumWidthKeepsTheInputBoxesApart)
+{
+    EXPECT_GE(form->minimumWidth(), 380 - (form->frameGeometry().width() - form->width()));
+    form->resize(100, 300);
+    EXPECT_GE(form->width(), form->minimumWidth());
+    settle();
+    EXPECT_GT(form->Edit2->x(), form->Edit1->geometry().right());
+}
+
+TEST_F(ChatWindow, CountBoxTakesDigitsOnlyWhenTyped)
+{
+    form->LabeledEdit1->clear();
+    form->LabeledEdit1->setFocus();
+    QTest::keyClicks(form->LabeledEdit1, QStringLiteral("12a-3 4"));
+    EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("1234"));
+    form->LabeledEdit1->insert(QStringLiteral("x"));
+    EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("1234x")) << "pasted text is taken as it is";
+}
+
+struct PostCase
+{
+    const char* box;
+    std::uintptr_t participant;
+};
+
+class Posting : public ChatWindow, public ::testing::WithParamInterface<PostCase>
+{
+protected:
+    TEdit* box() const { return QByteArray(GetParam().box) == "Edit1" ? form->Edit1 : form->Edit2; }
+};
+
+TEST_P(Posting, EnterPostsTheTextAndEmptiesTheBox)
+{
+    TEdit* edit = box();
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    QTest::keyClicks(edit, QStringLiteral("hello & bye"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("hello & bye")) << "other keys type normally";
+    EXPECT_EQ(count(), 3);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(count(), 4);
+    EXPECT_EQ(messageText(3), QStringLiteral("hello & bye"));
+    EXPECT_EQ(participant(3), GetParam().participant);
+    EXPECT_TRUE(edit->Text().isEmpty());
+    EXPECT_TRUE(edit->hasFocus());
+    settle();
+    EXPECT_EQ(form->ChatControl1->ScrollPos(), form->ChatControl1->ContentHeight() - 223);
+
+    // Enter in an empty box posts an empty message.
+    QTest::keyClick(edit, Qt::Key_Enter);
+    ASSERT_EQ(count(), 5);
+    EXPECT_TRUE(messageText(4).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Posting, ::testing::Values(PostCase{"Edit1", 0}, PostCase{"Edit2", 1}));
+
+TEST_F(ChatWindow, InputBoxesTakeTextOfAnyLength)
+{
+    const QString pasted(100000, u'x');
+    form->Edit1->insert(pasted);
+    EXPECT_EQ(form->Edit1->Text().size(), pasted.size());
+}
+
+TEST_F(ChatWindow, KeyPressFromSomethingThatIsNotAnEditBoxFailsTheAssertion)
+{
+    QChar key(13);
+    try {
+        form->Edit2KeyPress(form->Button1, key);
+        FAIL() << "no assertion failure";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Assertion failed (app/ChatWindow.cpp, line ")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(u')'));
+    }
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(ChatWindow, GenerateReplacesTheTranscriptWithRandomMessages)
+{
+    generate(QStringLiteral("1000"));
+    ASSERT_EQ(count(), 1000);
+    std::set<std::uintptr_t> participants;
+    for (int i = 0; i < count(); ++i) {
+        const QString text = messageText(i);
+        ASSERT_GE(text.size(), 2);
+        ASSERT_LE(text.size(), 79);
+        for (QChar c : text)
+            ASSERT_TRUE(c >= u'A' && c <= u'Y') << text.toStdString();
+        participants.insert(participant(i));
+    }
+    EXPECT_EQ(participants, (std::set<std::uintptr_t>{0, 1}));
+    TChatControl* chat = form->ChatControl1;
+    EXPECT_TRUE(chat->verticalScrollBar()->isVisible());
+    EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ChatWindow, GenerateFollowsTheSeededSequence)
+{
+    RandSeed = 1234;
+    generate(QStringLiteral("3"));
+    RandSeed = 1234;
+    for (int i = 0; i < 3; ++i) {
+        const QString text = RandomString(2, 80);
+        const int p = Random(2);
+        EXPECT_EQ(messageText(i), text);
+        EXPECT_EQ(participant(i), std::uintptr_t(p));
+    }
+}
+
+struct CountCase
+{
+    const char* text;
+    const char* error; // nullptr: no error
+    int messages;
+};
+
+class GenerateCounts : public ChatWindow, public ::testing::WithParamInterface<CountCase>
+{};
+
+TEST_P(GenerateCounts, ClearFirstThenConvert)
+{
+    const CountCase c = GetParam();
+    generate(QString::fromUtf8(c.text));
+    EXPECT_EQ(count(), c.messages);
+    ASSERT_TRUE(waitUntil([&] { return !c.error || !errors.isEmpty(); }));
+    if (c.error) {
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], QString::fromUtf8(c.error));
+    } else {
+        EXPECT_TRUE(errors.isEmpty());
+    }
+    // The window goes on working.
+    form->Edit1->insert(QStringLiteral("still here"));
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(count(), c.messages + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GenerateCounts,
+    ::testing::Values(CountCase{"0", nullptr, 0}, CountCase{"-5", nullptr, 0}, CountCase{" 7", nullptr, 7},
+                      CountCase{"$10", nullptr, 16},
+                      CountCase{"", "'''' is not a valid integer value", 0},
+                      CountCase{"abc", "''abc'' is not a valid integer value", 0},
+                      CountCase{"99999999999", "''99999999999'' is not a valid integer value", 0},
+                      CountCase{"<b>1</b>", "''<b>1</b>'' is not a valid integer value", 0}));
+
+} // namespace

@@ -1,0 +1,99 @@
+// The application object's handling of exceptions that escape event handlers.
+#include "toolkit/EConvertError.h"
+#include "toolkit/TApplication.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A button whose click handler throws what it is given.
+class ThrowingButton : public QPushButton
+{
+public:
+    std::function<void()> raise;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { raise(); }
+};
+
+void clickAndThrow(const std::function<void()>& raise)
+{
+    ThrowingButton button;
+    button.raise = raise;
+    button.show();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&button, &release);
+}
+
+TEST(ApplicationErrors, EscapedExceptionsReachTheLoopWithTheirMessages)
+{
+    struct Case
+    {
+        std::function<void()> raise;
+        QString message;
+    };
+    const Case cases[] = {
+        {[] { throw EConvertError(QStringLiteral("''x'' is not a valid integer value")); },
+         QStringLiteral("''x'' is not a valid integer value")},
+        {[] { throw std::bad_alloc(); }, QStringLiteral("Out of memory")},
+        {[] { throw std::runtime_error("broken"); }, QStringLiteral("broken")},
+    };
+    QStringList shown;
+    Application->OnException = [&](const QString& message) { shown.append(message); };
+    for (const Case& c : cases) {
+        shown.clear();
+        clickAndThrow(c.raise);
+        // The box comes up from the loop, after the handler has unwound.
+        EXPECT_TRUE(shown.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(shown, QStringList{c.message});
+    }
+    Application->OnException = nullptr;
+}
+
+TEST(ApplicationErrors, ErrorBoxShowsPlainTextWithAFullStopUnderTheTitle)
+{
+    Application->SetTitle(QString());
+    EXPECT_EQ(Application->Title(), QCoreApplication::applicationFilePath().section(u'/', -1).section(u'.', 0, 0));
+    QString text, title;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        format = box->textFormat();
+        icon = box->icon();
+        box->accept();
+    });
+    Application->ShowException(QStringLiteral("<b>''abc'' is not a valid integer value</b> x"));
+    EXPECT_EQ(text, QStringLiteral("<b>''abc'' is not a valid integer value</b> x."));
+    EXPECT_EQ(title, Application->Title());
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+} // namespace
