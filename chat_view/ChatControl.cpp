@@ -54,6 +54,18 @@ void TChatControl::StringsChanged(TStringList*)
 {
     InvalidateLayout();
     Invalidate();
+    ReserveLayoutRoom();
+}
+
+void TChatControl::ReserveLayoutRoom()
+{
+    // The layout pass must not need memory of its own: running out of it there would fail
+    // every paint. The room for the tops and measurements is made here, as the messages come,
+    // so that an allocation failure reaches whoever changed the list.
+    const auto count = static_cast<std::size_t>(FStrings->Count());
+    if (FMessageTops.capacity() < count)
+        FMessageTops.reserve(std::max(count, FMessageTops.capacity() + FMessageTops.capacity() / 2));
+    FMeasureCache.Reserve(count);
 }
 
 void TChatControl::SetColor1(TColor Value)
@@ -77,6 +89,7 @@ void TChatControl::SetStrings(const TStringList* Value)
     FStrings->Assign(*Value);
     InvalidateLayout();
     Invalidate();
+    ReserveLayoutRoom();
 }
 
 void TChatControl::SetStringsFromList(const QStringList& Value)

@@ -93,6 +93,7 @@ protected:
 
 private:
     void StringsChanged(TStringList* Sender);
+    void ReserveLayoutRoom();
     void ScrollCommand(std::uint16_t Command);
     int Participant(int Index) const;
     int FirstMessageReachingView() const;

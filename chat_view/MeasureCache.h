@@ -25,6 +25,9 @@ public:
     // message index was measured before. Messages are measured in order within a pass.
     void Measure(int index, HDC dc, QStringView text, RECT& R, UINT format);
 
+    // Makes room for count messages, so that a pass over them allocates nothing.
+    void Reserve(std::size_t count) { FSizes.reserveMore(count > FSizes.size() ? count - FSizes.size() : 0); }
+
     std::size_t size() const { return FSizes.size(); }
 
 private:

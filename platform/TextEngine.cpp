@@ -193,8 +193,21 @@ void TextEngine::layout(QStringView text, int maxWidth, WidthOf&& widthOf, EmitL
 
 TextExtent TextEngine::measure(QStringView text, int maxWidth) const
 {
-    if (!hasTableAdvances(text))
-        return measureWithQt(text, maxWidth);
+    // Most texts hold no space and no line break: they are one line at any width, as wide as
+    // the sum of their advances. One pass finds that out and sums them.
+    std::int64_t sum = 0;
+    bool breaks = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const std::int32_t advance = tableAdvance(u);
+        if (advance == kNotInTable)
+            return measureWithQt(text, maxWidth);
+        sum += advance;
+        breaks |= u == u' ' || u == u'\r' || u == u'\n';
+    }
+    if (!breaks)
+        return TextExtent{pixelsFromFixed(sum), 1};
+
     TextExtent extent;
     layout(text, maxWidth, TableWidth(*this, text), [&](qsizetype, qsizetype, int width) {
         extent.width = std::max(extent.width, width);

@@ -8,13 +8,30 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdlib>
 #include <new>
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// Memory kept back while all is well and given up when memory runs out, so that the error box
+// and the paints after it can still be had.
+constexpr std::size_t kMemoryReserveSize = 16 * 1024 * 1024;
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
+    RestoreMemoryReserve();
+}
+
+void TApplication::RestoreMemoryReserve()
+{
+    // Not touched, so it costs address space, not resident memory.
+    if (!FMemoryReserve)
+        FMemoryReserve.reset(static_cast<char*>(std::malloc(kMemoryReserveSize)));
 }
 
 TApplication::~TApplication()
@@ -59,6 +76,12 @@ QString TApplication::ExceptionMessage(std::exception_ptr error)
 
 void TApplication::HandleException(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        FMemoryReserve.reset();
+    } catch (...) {
+    }
     QString message;
     try {
         message = ExceptionMessage(error);
@@ -76,9 +99,12 @@ void TApplication::ShowException(const QString& Message)
         OnException(Message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(Message), QMessageBox::Ok, activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    {
+        QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(Message), QMessageBox::Ok, activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    RestoreMemoryReserve();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

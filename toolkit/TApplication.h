@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <functional>
 
 class TForm;
@@ -55,6 +57,13 @@ public:
 
 private:
     void HandleException(std::exception_ptr error);
+    void RestoreMemoryReserve();
+
+    struct FreeMemory
+    {
+        void operator()(char* block) const { std::free(block); }
+    };
+    std::unique_ptr<char, FreeMemory> FMemoryReserve;
 
     QString FTitle;
     TForm* FMainForm = nullptr;

@@ -9,6 +9,7 @@ void TCanvas::BeginPaint(QPainter* painter, const QRect& clip, const QPalette& p
     FPalette = palette;
     FDevice.emplace(painter, clip);
     FFontSelected = false;
+    FBrushColor = FPenColor = QColor(); // the palette may have changed
 }
 
 void TCanvas::EndPaint()
@@ -30,10 +31,14 @@ HDC TCanvas::Handle()
         FSelectedBrush = Brush.Color;
         FBrushColor = ColorToQColor(Brush.Color, FPalette);
     }
+    if (Pen.Color != FSelectedPen || !FPenColor.isValid()) {
+        FSelectedPen = Pen.Color;
+        FPenColor = ColorToQColor(Pen.Color, FPalette);
+    }
     dc.brushColor = FBrushColor;
     dc.backgroundColor = FBrushColor;
     dc.opaqueBackground = true;
-    dc.penColor = ColorToQColor(Pen.Color, FPalette);
+    dc.penColor = FPenColor;
     dc.penWidth = Pen.Width;
     return &dc;
 }

@@ -50,4 +50,6 @@ private:
     bool FFontSelected = false;
     TColor FSelectedBrush = 0;
     QColor FBrushColor;
+    TColor FSelectedPen = 0;
+    QColor FPenColor;
 };
