@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -63,7 +64,14 @@ public:
         try {
             reserve(grown);
         } catch (const std::bad_alloc&) {
-            reserve(needed); // the generous size did not fit; the exact one may
+            // The generous size did not fit; a smaller step may, and the exact size last. The
+            // step keeps the number of failing attempts small as memory runs out.
+            const std::size_t step = std::max<std::size_t>(FCapacity / 16, (1 << 20) / sizeof(T));
+            try {
+                reserve(std::max(needed, FCapacity + step));
+            } catch (const std::bad_alloc&) {
+                reserve(needed);
+            }
         }
     }
 
