@@ -1,5 +1,6 @@
 #include "platform/TextEngine.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -99,9 +100,11 @@ TextEngine::TextEngine(const QFont& font) : FFont(font)
 {
     FFont.setKerning(false);
     FFont.setStyleStrategy(QFont::StyleStrategy(FFont.styleStrategy() | QFont::PreferNoShaping));
+    // A line is as high as the font's rounded ascent and descent, without external leading.
+    const QFontMetrics lineMetrics(FFont);
+    FAscent = lineMetrics.ascent();
+    FLineHeight = lineMetrics.ascent() + lineMetrics.descent();
     const QFontMetricsF metrics(FFont);
-    FAscent = static_cast<int>(std::ceil(metrics.ascent()));
-    FLineHeight = FAscent + static_cast<int>(std::ceil(metrics.descent()));
 
     FAdvance.fill(kNotInTable);
     auto addRange = [&](char16_t first, char16_t last) {
