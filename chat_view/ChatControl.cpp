@@ -226,7 +226,7 @@ void TChatControl::Paint()
     std::int64_t y = Margin - std::int64_t(FScrollPos);
     const int Half = ClientWidth() / 2;
     const int clientHeight = ClientHeight();
-    Canvas()->Font = Font();
+    Canvas()->SetFont(Font());
     const int count = FStrings->Count();
     int first = 0;
     if (layoutPass) {

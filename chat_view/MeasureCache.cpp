@@ -5,16 +5,22 @@
 
 void MeasureCache::BeginPass(const TStringList& list, HDC dc, int width, qreal devicePixelRatio)
 {
-    const bool same = list.RewriteCount() == FRewriteCount && static_cast<std::size_t>(list.Count()) >= FSizes.size()
-                      && width == FWidth && devicePixelRatio == FDevicePixelRatio && dc->font() == FFont
-                      && dc->font().key() == FFont.key();
-    if (same)
-        return;
-    FSizes.clear();
-    FRewriteCount = list.RewriteCount();
+    const bool sameContent = list.RewriteCount() == FRewriteCount
+                             && static_cast<std::size_t>(list.Count()) >= FSizes.size()
+                             && devicePixelRatio == FDevicePixelRatio && dc->font() == FFont
+                             && dc->font().key() == FFont.key();
+    if (!sameContent) {
+        FSizes.clear();
+        FRewriteCount = list.RewriteCount();
+        FDevicePixelRatio = devicePixelRatio;
+        FFont = dc->font();
+    } else if (width != FWidth) {
+        for (std::size_t i = 0; i < FSizes.size(); ++i) {
+            if (FSizes[i] & kWidthDependent)
+                FSizes[i] = kNotKept;
+        }
+    }
     FWidth = width;
-    FDevicePixelRatio = devicePixelRatio;
-    FFont = dc->font();
 }
 
 void MeasureCache::Measure(int index, HDC dc, QStringView text, RECT& R, UINT format)
@@ -22,14 +28,22 @@ void MeasureCache::Measure(int index, HDC dc, QStringView text, RECT& R, UINT fo
     const auto i = static_cast<std::size_t>(index);
     if (i < FSizes.size() && FSizes[i] != kNotKept) {
         R.right = R.left + static_cast<int>(FSizes[i] >> 16);
-        R.bottom = R.top + static_cast<int>(FSizes[i] & 0xFFFF);
+        R.bottom = R.top + static_cast<int>(FSizes[i] & kLargest);
         return;
     }
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &R, format | DT_CALCRECT);
-    if (i != FSizes.size())
+    if (i > FSizes.size())
         return;
     const int w = R.right - R.left;
     const int h = R.bottom - R.top;
-    const bool fits = w >= 0 && h >= 0 && w < 0xFFFF && h < 0xFFFF;
-    FSizes.push_back(fits ? (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h) : kNotKept);
+    std::uint32_t entry = kNotKept;
+    if (w >= 0 && h >= 0 && w < 0xFFFF && h <= kLargest) { // larger sizes are measured every time
+        entry = (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h);
+        if (text.contains(u' '))
+            entry |= kWidthDependent;
+    }
+    if (i == FSizes.size())
+        FSizes.push_back(entry);
+    else
+        FSizes[i] = entry;
 }

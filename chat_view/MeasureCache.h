@@ -12,9 +12,11 @@
 class TStringList;
 
 // Remembers the size of each message's measured text rectangle, so that a layout pass measures
-// only the messages that are new since the last one. What it remembers holds for one list
-// content, font and width: appending keeps it, anything else that can change a measurement
-// (a cleared or rewritten list, another font, width or device pixel ratio) forgets it all.
+// only what may have changed since the last one. What it remembers holds for one list content
+// and font: appending keeps it, anything else that can change a measurement (a cleared or
+// rewritten list, another font or device pixel ratio) forgets it all. A text without a space
+// has no place to break, so its size does not depend on the width; other texts are measured
+// again when the width changes.
 class MeasureCache
 {
 public:
@@ -22,7 +24,7 @@ public:
     void BeginPass(const TStringList& list, HDC dc, int width, qreal devicePixelRatio);
 
     // The same as DrawTextW(dc, text, R, format) with DT_CALCRECT in format, from the cache where
-    // message index was measured before. Messages are measured in order within a pass.
+    // message index was measured before.
     void Measure(int index, HDC dc, QStringView text, RECT& R, UINT format);
 
     // Makes room for count messages, so that a pass over them allocates nothing.
@@ -31,9 +33,13 @@ public:
     std::size_t size() const { return FSizes.size(); }
 
 private:
+    // An entry holds the width in its high half and the height in the low 15 bits; the bit
+    // between says the size holds for FWidth only.
     static constexpr std::uint32_t kNotKept = 0xFFFFFFFF;
+    static constexpr std::uint32_t kWidthDependent = 0x8000;
+    static constexpr int kLargest = 0x7FFF;
 
-    RawArray<std::uint32_t> FSizes; // width in the high half, height in the low half
+    RawArray<std::uint32_t> FSizes;
     std::uint64_t FRewriteCount = ~std::uint64_t(0);
     QFont FFont;
     int FWidth = -1;

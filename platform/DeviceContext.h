@@ -21,6 +21,11 @@ public:
 
     QPainter* painter() const { return FPainter; }
     const QRect& clip() const { return FClip; }
+    // Whether drawing within rows top..bottom - 1 and columns left..right - 1 can show.
+    bool reaches(int left, int top, int right, int bottom) const
+    {
+        return FPainter && left <= FClip.right() && right > FClip.left() && top <= FClip.bottom() && bottom > FClip.top();
+    }
 
     void selectFont(const QFont& font);
     const QFont& font() const { return FEngine->font(); }

@@ -38,10 +38,10 @@ int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format)
         return extent.lines * lineHeight;
     }
 
+    if (!dc->reaches(rect->left, rect->top, rect->right, rect->bottom))
+        return rect->bottom - rect->top;
     QPainter* painter = dc->painter();
     const QRect target(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-    if (!painter || !target.intersects(dc->clip()))
-        return rect->bottom - rect->top;
 
     std::vector<platform::TextLine> lines;
     engine.breakLines(view, maxWidth, lines);

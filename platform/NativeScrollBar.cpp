@@ -48,6 +48,12 @@ bool NativeScrollBar::wantsToBeVisible() const
     return FInfo.nMin != FInfo.nMax && std::int64_t(FInfo.nPage) < span;
 }
 
+void NativeScrollBar::resync()
+{
+    setTracking(false);
+    showInfo();
+}
+
 void NativeScrollBar::showInfo()
 {
     const QSignalBlocker blocker(this);

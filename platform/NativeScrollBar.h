@@ -27,6 +27,10 @@ public:
     const SCROLLINFO& scrollInfo() const { return FInfo; }
     int trackPosition() const { return FTracking ? FTrackPos : FInfo.nPos; }
 
+    // Shows the stored scroll information again, and makes the bar leave its value alone while
+    // the thumb is dragged.
+    void resync();
+
     // The bar is shown unless its range is empty or its page covers the whole range.
     bool wantsToBeVisible() const;
 

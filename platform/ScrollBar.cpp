@@ -29,6 +29,9 @@ void CreateVerticalScrollBar(HWND window, std::function<void(WPARAM)> onCommand)
     if (!bar) {
         bar = new NativeScrollBar;
         window->setVerticalScrollBar(bar);
+        // The scroll area hands the old bar's range, value and tracking to the new one: put back
+        // what the new bar holds.
+        bar->resync();
     }
     bar->setCommandHandler(std::move(onCommand));
     updateVisibility(window, *bar);

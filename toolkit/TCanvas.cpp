@@ -7,9 +7,9 @@ TCanvas::TCanvas(const QPalette& palette) : FPalette(palette) {}
 void TCanvas::BeginPaint(QPainter* painter, const QRect& clip, const QPalette& palette)
 {
     FPalette = palette;
+    FConverted = {}; // system colours may have changed with the palette
     FDevice.emplace(painter, clip);
     FFontSelected = false;
-    FBrushColor = FPenColor = QColor(); // the palette may have changed
 }
 
 void TCanvas::EndPaint()
@@ -18,27 +18,40 @@ void TCanvas::EndPaint()
     FFontSelected = false;
 }
 
+void TCanvas::SetFont(const TFont& Value)
+{
+    if (FFontSelected && Value == FFont)
+        return;
+    FFont = Value;
+    FFontSelected = false;
+}
+
+const QColor& TCanvas::ColorOf(TColor color)
+{
+    for (const ConvertedColor& converted : FConverted) {
+        if (converted.value.isValid() && converted.color == color)
+            return converted.value;
+    }
+    ConvertedColor& slot = FConverted[FNextConverted];
+    FNextConverted = (FNextConverted + 1) % FConverted.size();
+    slot.color = color;
+    slot.value = ColorToQColor(color, FPalette);
+    return slot.value;
+}
+
 HDC TCanvas::Handle()
 {
-    DeviceContext& dc = FDevice ? *FDevice : FMeasuringDevice;
-    if (!FFontSelected || !(FSelectedFont == Font)) {
-        FSelectedFont = Font;
+    DeviceContext& dc = Device();
+    if (!FFontSelected) {
+        dc.selectFont(FFont.Font);
+        dc.textColor = ColorOf(FFont.Color);
         FFontSelected = true;
-        dc.selectFont(Font.Font);
-        dc.textColor = ColorToQColor(Font.Color, FPalette);
     }
-    if (Brush.Color != FSelectedBrush || !FBrushColor.isValid()) {
-        FSelectedBrush = Brush.Color;
-        FBrushColor = ColorToQColor(Brush.Color, FPalette);
-    }
-    if (Pen.Color != FSelectedPen || !FPenColor.isValid()) {
-        FSelectedPen = Pen.Color;
-        FPenColor = ColorToQColor(Pen.Color, FPalette);
-    }
-    dc.brushColor = FBrushColor;
-    dc.backgroundColor = FBrushColor;
+    const QColor& brush = ColorOf(Brush.Color);
+    dc.brushColor = brush;
+    dc.backgroundColor = brush;
     dc.opaqueBackground = true;
-    dc.penColor = FPenColor;
+    dc.penColor = ColorOf(Pen.Color);
     dc.penWidth = Pen.Width;
     return &dc;
 }

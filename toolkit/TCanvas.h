@@ -6,6 +6,7 @@
 
 #include <QPalette>
 
+#include <array>
 #include <optional>
 
 class QPainter;
@@ -29,7 +30,8 @@ class TCanvas
 public:
     explicit TCanvas(const QPalette& palette);
 
-    TFont Font;
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value);
     TBrush Brush;
     TPen Pen;
 
@@ -43,13 +45,21 @@ public:
     void EndPaint();
 
 private:
+    DeviceContext& Device() { return FDevice ? *FDevice : FMeasuringDevice; }
+    const QColor& ColorOf(TColor color);
+
     QPalette FPalette;
     std::optional<DeviceContext> FDevice;
     DeviceContext FMeasuringDevice;
-    TFont FSelectedFont;
+    TFont FFont;
     bool FFontSelected = false;
-    TColor FSelectedBrush = 0;
-    QColor FBrushColor;
-    TColor FSelectedPen = 0;
-    QColor FPenColor;
+
+    // The last colours converted: a paint alternates between a few.
+    struct ConvertedColor
+    {
+        TColor color = 0;
+        QColor value;
+    };
+    std::array<ConvertedColor, 4> FConverted{};
+    std::size_t FNextConverted = 0;
 };

@@ -78,8 +78,10 @@ TEST_F(DrawTextMeasure, RectangleFollowsTheLinesOfTheText)
         {"emoji word is not split", u"😀😀😀😀"_qs, {}, 1, DT_WORDBREAK, {u"😀😀😀😀"_qs}},
         {"emoji words", u"😀😀 🇩🇪"_qs, {}, 1, DT_WORDBREAK, {u"😀😀"_qs, u"🇩🇪"_qs}},
     };
+    // A line is as high as the font's ascent and descent, without the leading between lines.
     const int lineHeight = engine().lineHeight();
-    ASSERT_GT(lineHeight, 0);
+    const QFontMetrics metrics(engine().font());
+    ASSERT_EQ(lineHeight, metrics.ascent() + metrics.descent());
     for (const MeasureCase& c : cases) {
         const int rectWidth = (c.widthOf.isEmpty() ? 0 : width(c.widthOf)) + c.widthAdjust;
         int widest = 0;
@@ -144,20 +146,18 @@ protected:
     int lineHeight = 0;
 };
 
-struct PaintCase
-{
-    const char* name;
-    QString text;
-    UINT format;
-    RECT rect;
-    QStringList lines;
-};
-
 // Each line paints exactly its own rectangle (background, with ink on it), clipped to the
 // drawing rectangle, and its ink starts at the left edge or ends at the right edge.
 TEST_F(DrawTextPaint, LinesFillTheirRectanglesAgainstTheAlignedEdge)
 {
-    const PaintCase cases[] = {
+    const struct
+    {
+        const char* name;
+        QString text;
+        UINT format;
+        RECT rect;
+        QStringList lines;
+    } cases[] = {
         {"left", u"Hl"_qs, DT_LEFT, {20, 10, 180, 40}, {u"Hl"_qs}},
         {"right", u"Hl"_qs, DT_RIGHT, {20, 10, 180, 40}, {u"Hl"_qs}},
         {"left, two lines", u"Hl\nHlHlH"_qs, DT_LEFT | DT_WORDBREAK, {20, 10, 180, 50}, {u"Hl"_qs, u"HlHlH"_qs}},
@@ -168,7 +168,7 @@ TEST_F(DrawTextPaint, LinesFillTheirRectanglesAgainstTheAlignedEdge)
          {u"HHHHHHHHHH"_qs}},
     };
     const QFont font = platform::TextEngine::ForFont(testFont())->font();
-    for (const PaintCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = draw(c.text, c.rect, c.format);
         const QRect target(QPoint(c.rect.left, c.rect.top), QPoint(c.rect.right - 1, c.rect.bottom - 1));
@@ -204,22 +204,21 @@ TEST_F(DrawTextPaint, LinesFillTheirRectanglesAgainstTheAlignedEdge)
 
 TEST_F(DrawTextPaint, NothingIsDrawnForARectangleOutsideTheDrawingArea)
 {
-    struct Case
+    const struct
     {
         RECT rect;
         bool reachesClip;
-    };
-    const Case cases[] = {
+    } cases[] = {
         {{120, 35, 190, 55}, false}, // below and to the right of the clip
         {{0, 30, 90, 55}, false},    // just below: the clip's last row is 29
         {{100, 0, 190, 25}, false},  // just to the right
         {{60, 20, 190, 55}, true},   // overlapping: drawn
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "rect left " << c.rect.left << " top " << c.rect.top);
         int result = 0;
         const QImage image = draw(u"Hl Hl"_qs, c.rect, DT_LEFT | DT_WORDBREAK, QRect(0, 0, 100, 30), &result);
-        EXPECT_EQ(platform_test::inkCount(image) > 0, c.reachesClip);
+        EXPECT_EQ(!platform_test::inkBounds(image).isNull(), c.reachesClip);
         if (!c.reachesClip) {
             EXPECT_EQ(result, c.rect.bottom - c.rect.top);
         }
@@ -228,17 +227,13 @@ TEST_F(DrawTextPaint, NothingIsDrawnForARectangleOutsideTheDrawingArea)
 
 TEST_F(DrawTextPaint, AmpersandIsDrawn)
 {
-    const QImage withAmpersand = draw(u"a&b"_qs, {10, 10, 190, 40}, DT_LEFT);
-    const QImage without = draw(u"ab"_qs, {10, 10, 190, 40}, DT_LEFT);
-    const auto darkCount = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += qGray(image.pixel(x, y)) < 60;
-        return count;
-    };
-    EXPECT_GT(platform_test::inkBounds(withAmpersand).width(), platform_test::inkBounds(without).width());
-    EXPECT_GT(darkCount(withAmpersand), darkCount(without) + 10);
+    // The dark pixels of the glyphs: the ampersand adds its own and pushes the "b" right.
+    const auto isGlyph = [](QRgb pixel) { return qGray(pixel) < 80; };
+    int withCount = 0, withoutCount = 0;
+    const QRect with = platform_test::inkBounds(draw(u"a&b"_qs, {10, 10, 190, 40}, DT_LEFT), isGlyph, &withCount);
+    const QRect without = platform_test::inkBounds(draw(u"ab"_qs, {10, 10, 190, 40}, DT_LEFT), isGlyph, &withoutCount);
+    EXPECT_GE(with.right() - without.right(), qtLineWidth(testFont(), u"&"_qs) - 2);
+    EXPECT_GT(withCount, withoutCount + 10);
 }
 
 } // namespace

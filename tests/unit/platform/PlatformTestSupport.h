@@ -47,24 +47,28 @@ inline QImage blankImage(int width, int height)
     return image;
 }
 
-// The smallest rectangle holding every pixel that is not the background colour.
-inline QRect inkBounds(const QImage& image, QRgb background = qRgb(255, 255, 255))
+// The smallest rectangle holding the pixels for which isInk(pixel) holds; count receives how
+// many there are.
+template <typename IsInk>
+QRect inkBounds(const QImage& image, IsInk&& isInk, int* count = nullptr)
 {
     QRect bounds;
+    int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
+            if (isInk(image.pixel(x, y))) {
                 bounds |= QRect(x, y, 1, 1);
+                ++n;
+            }
+    if (count)
+        *count = n;
     return bounds;
 }
 
-inline int inkCount(const QImage& image, QRgb background = qRgb(255, 255, 255))
+// The same for the pixels that are not the background colour.
+inline QRect inkBounds(const QImage& image, QRgb background = qRgb(255, 255, 255), int* count = nullptr)
 {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) != background;
-    return count;
+    return inkBounds(image, [background](QRgb pixel) { return pixel != background; }, count);
 }
 
 } // namespace platform_test

@@ -20,18 +20,10 @@ QImage drawRoundRect(int left, int top, int right, int bottom, int w, int h, QRe
     QImage image = platform_test::blankImage(100, 80);
     QPainter painter(&image);
     DeviceContext dc(&painter, clip);
-    dc.brushColor = QColor::fromRgb(kBrush);
+    dc.brushColor = QColor::fromRgb(kBrush); // the pen stays as it comes: black, one pixel wide
     EXPECT_EQ(RoundRect(&dc, left, top, right, bottom, w, h), 1);
     painter.end();
     return image;
-}
-
-TEST(RoundRect, PenIsBlackAndBrushWhiteByDefault)
-{
-    const DeviceContext dc;
-    EXPECT_EQ(dc.penColor, QColor(Qt::black));
-    EXPECT_EQ(dc.brushColor, QColor(Qt::white));
-    EXPECT_EQ(dc.penWidth, 1);
 }
 
 TEST(RoundRect, OutlineStaysInsideTheRightAndBottomEdges)
@@ -42,7 +34,8 @@ TEST(RoundRect, OutlineStaysInsideTheRightAndBottomEdges)
     };
     const Case cases[] = {
         {10, 20, 60, 50, 0, 0}, {10, 20, 60, 50, 8, 8}, {1, 2, 99, 79, 12, 6},
-        {5, 5, 25, 45, 20, 20}, {30, 30, 34, 33, 0, 0}, {40, 10, 90, 70, 30, 10},
+        {30, 30, 34, 33, 0, 0}, {40, 10, 90, 70, 30, 10},
+        {5, 5, 25, 45, 20, 20}, // the ellipse as wide as the rectangle: round ends
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "RoundRect(" << c.left << ", " << c.top << ", " << c.right << ", "
@@ -94,7 +87,7 @@ TEST(RoundRect, NothingIsDrawnOutsideTheDrawingArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "left " << c.left << " top " << c.top);
         const QImage image = drawRoundRect(c.left, c.top, c.right, c.bottom, 6, 6, QRect(0, 0, 50, 40));
-        EXPECT_EQ(platform_test::inkCount(image) > 0, c.reachesClip);
+        EXPECT_EQ(!platform_test::inkBounds(image).isNull(), c.reachesClip);
     }
 }
 

@@ -15,68 +15,52 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-SCROLLINFO scrollInfo(UINT mask, int min, int max, UINT page, int pos)
+SCROLLINFO scrollInfo(UINT mask, int min, int max, UINT page, int pos, int trackPos = 0)
 {
-    SCROLLINFO info;
-    info.cbSize = sizeof(SCROLLINFO);
-    info.fMask = mask;
-    info.nMin = min;
-    info.nMax = max;
-    info.nPage = page;
-    info.nPos = pos;
-    return info;
+    return SCROLLINFO{sizeof(SCROLLINFO), mask, min, max, page, pos, trackPos};
 }
 
-// The style's view of the bar, filled as the bar fills it for painting and hit testing.
-QStyleOptionSlider styleOption(const QScrollBar& bar)
+// Range, page, position and track position, for comparing in one go.
+std::tuple<int, int, UINT, int, int> fields(const SCROLLINFO& info)
 {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    return option;
+    return {info.nMin, info.nMax, info.nPage, info.nPos, info.nTrackPos};
 }
 
+// Names the bar's protected style-option filler, to call it on any scroll bar.
+struct StyleOptionAccess : QScrollBar
+{
+    static constexpr auto fill = &StyleOptionAccess::initStyleOption;
+};
+
+// Where the style puts a part of the bar, from the style options the bar paints with.
 QRect partRect(QScrollBar& bar, QStyle::SubControl part)
 {
-    const QStyleOptionSlider option = styleOption(bar);
+    QStyleOptionSlider option;
+    (bar.*StyleOptionAccess::fill)(&option);
     return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
 }
 
-class ResizeSpy : public QObject
-{
-public:
-    std::vector<int> widths;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            widths.push_back(static_cast<QResizeEvent*>(event)->size().width());
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// A window that counts how often the scroll area scrolls its contents by itself.
+// A window that counts how often the scroll area scrolls its contents by itself, and records
+// the widths its client area is resized to.
 class Window : public QAbstractScrollArea
 {
 public:
     int selfScrolls = 0;
+    std::vector<int> clientWidths;
 
 protected:
     void scrollContentsBy(int, int) override { ++selfScrolls; }
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            clientWidths.push_back(static_cast<QResizeEvent*>(event)->size().width());
+        return QAbstractScrollArea::viewportEvent(event);
+    }
 };
 
 class ScrollBarTest : public ::testing::Test
@@ -91,6 +75,11 @@ protected:
     }
 
     QScrollBar& bar() const { return *area.verticalScrollBar(); }
+    // What the toolkit's slider shows: its range, page step and value.
+    std::tuple<int, int, int, int> slider() const
+    {
+        return {bar().minimum(), bar().maximum(), bar().pageStep(), bar().value()};
+    }
 
     int set(UINT mask, int min, int max, UINT page, int pos)
     {
@@ -100,8 +89,7 @@ protected:
 
     SCROLLINFO get(UINT mask = SIF_ALL)
     {
-        SCROLLINFO info = scrollInfo(mask, -7, -7, 7, -7);
-        info.nTrackPos = -7;
+        SCROLLINFO info = scrollInfo(mask, -7, -7, 7, -7, -7);
         EXPECT_EQ(GetScrollInfo(&area, SB_VERT, &info), 1);
         return info;
     }
@@ -112,17 +100,10 @@ protected:
 
 TEST_F(ScrollBarTest, NewBarHasRangeZeroToHundredAndShows)
 {
-    const SCROLLINFO info = get();
-    EXPECT_EQ(info.nMin, 0);
-    EXPECT_EQ(info.nMax, 100);
-    EXPECT_EQ(info.nPage, 0u);
-    EXPECT_EQ(info.nPos, 0);
-    EXPECT_EQ(info.nTrackPos, 0);
+    EXPECT_EQ(fields(get()), fields(scrollInfo(SIF_ALL, 0, 100, 0, 0)));
     EXPECT_TRUE(bar().isVisible());
     // The toolkit's slider shows the same, whatever the window's previous bar showed.
-    EXPECT_EQ(bar().minimum(), 0);
-    EXPECT_EQ(bar().maximum(), 100);
-    EXPECT_EQ(bar().value(), 0);
+    EXPECT_EQ(slider(), std::tuple(0, 100, 0, 0));
 }
 
 TEST_F(ScrollBarTest, SetScrollInfoClampsAsAStandardBar)
@@ -134,7 +115,7 @@ TEST_F(ScrollBarTest, SetScrollInfoClampsAsAStandardBar)
         SCROLLINFO given;
         int min, max;
         UINT page;
-        int pos;
+        int pos; // what it becomes
     };
     const SCROLLINFO fresh = scrollInfo(SIF_ALL, 0, 100, 0, 0);
     const SCROLLINFO paged = scrollInfo(SIF_ALL, 0, 100, 10, 50);
@@ -153,37 +134,24 @@ TEST_F(ScrollBarTest, SetScrollInfoClampsAsAStandardBar)
         {"range alone", paged, scrollInfo(SIF_RANGE, 0, 40, 99, 99), 0, 40, 10, 31},
         {"position alone", paged, scrollInfo(SIF_POS, 9, 9, 99, 95), 0, 100, 10, 91},
         {"nothing", paged, scrollInfo(0, 9, 9, 99, 95), 0, 100, 10, 50},
-        {"track position cannot be set", paged, scrollInfo(SIF_TRACKPOS, 9, 9, 99, 95), 0, 100, 10, 50},
+        {"track position cannot be set", paged, scrollInfo(SIF_TRACKPOS, 9, 9, 99, 95, 77), 0, 100, 10, 50},
     };
-    for (Case c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetScrollInfo(&area, SB_VERT, &c.before, 1);
-        c.given.nTrackPos = 77;
         EXPECT_EQ(SetScrollInfo(&area, SB_VERT, &c.given, 1), c.pos);
-        const SCROLLINFO info = get();
-        EXPECT_EQ(info.nMin, c.min);
-        EXPECT_EQ(info.nMax, c.max);
-        EXPECT_EQ(info.nPage, c.page);
-        EXPECT_EQ(info.nPos, c.pos);
-        EXPECT_EQ(info.nTrackPos, c.pos);
+        EXPECT_EQ(fields(get()), fields(scrollInfo(SIF_ALL, c.min, c.max, c.page, c.pos, c.pos)));
         // The toolkit's slider covers the positions the thumb's top can take.
         const int highest = int(std::max<long long>(c.min, c.max - std::max<long long>(c.page - 1LL, 0)));
-        EXPECT_EQ(bar().minimum(), c.min);
-        EXPECT_EQ(bar().maximum(), highest);
-        EXPECT_EQ(bar().pageStep(), int(c.page));
-        EXPECT_EQ(bar().value(), c.pos);
+        EXPECT_EQ(slider(), std::tuple(c.min, highest, int(c.page), c.pos));
     }
 }
 
 TEST_F(ScrollBarTest, HiddenExactlyWhileThePageCoversTheRange)
 {
-    // Content of height 300 in a client of height C: range 0 to 300, page C.
-    std::vector<int> pages;
-    for (int c = 290; c <= 310; ++c)
-        pages.push_back(c);
-    for (int c = 310; c >= 290; c -= 5)
-        pages.push_back(c); // and back, so that the bar must come back
-    for (int page : pages) {
+    // Content of height 300 in a client of height C: range 0 to 300, page C. The sweep goes up and
+    // back down, so the bar must also come back.
+    for (int page : {290, 298, 299, 300, 301, 302, 310, 302, 301, 300, 299, 0, 301, 1}) {
         set(SIF_ALL, 0, 300, UINT(page), 0);
         EXPECT_EQ(bar().isVisible(), page <= 300) << "page " << page;
     }
@@ -203,17 +171,15 @@ TEST_F(ScrollBarTest, ClientAreaChangesWidthBeforeSetScrollInfoReturns)
     ASSERT_TRUE(bar().isVisible());
     ASSERT_LT(narrow, area.contentsRect().width());
 
-    ResizeSpy spy;
-    area.viewport()->installEventFilter(&spy);
+    area.clientWidths.clear();
     set(SIF_ALL, 0, 100, 101, 0); // the page covers the range: the bar goes
     EXPECT_EQ(area.viewport()->width(), area.contentsRect().width());
-    ASSERT_EQ(spy.widths.size(), 1u) << "the client area was not resized before SetScrollInfo returned";
-    EXPECT_EQ(spy.widths.back(), area.contentsRect().width());
+    EXPECT_EQ(area.clientWidths, std::vector<int>{area.contentsRect().width()})
+        << "the client area was not resized before SetScrollInfo returned";
 
     set(SIF_ALL, 0, 1000, 100, 0); // and comes back
     EXPECT_EQ(area.viewport()->width(), narrow);
-    ASSERT_EQ(spy.widths.size(), 2u);
-    EXPECT_EQ(spy.widths.back(), narrow);
+    EXPECT_EQ(area.clientWidths, (std::vector<int>{area.contentsRect().width(), narrow}));
 }
 
 TEST_F(ScrollBarTest, GetScrollInfoFillsOnlyWhatTheMaskAsks)
@@ -240,16 +206,13 @@ TEST_F(ScrollBarTest, GetScrollInfoFillsOnlyWhatTheMaskAsks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bar " << c.bar << " cbSize " << c.cbSize << " mask " << c.mask);
-        SCROLLINFO info = scrollInfo(c.mask, -7, -7, 7, -7);
+        SCROLLINFO info = scrollInfo(c.mask, -7, -7, 7, -7, -7);
         info.cbSize = c.cbSize;
-        info.nTrackPos = -7;
         ASSERT_EQ(GetScrollInfo(&area, c.bar, &info), c.result);
-        const bool filled = c.result != 0;
-        EXPECT_EQ(info.nMin, filled && (c.mask & SIF_RANGE) ? 3 : -7);
-        EXPECT_EQ(info.nMax, filled && (c.mask & SIF_RANGE) ? 90 : -7);
-        EXPECT_EQ(info.nPage, filled && (c.mask & SIF_PAGE) ? 20u : 7u);
-        EXPECT_EQ(info.nPos, filled && (c.mask & SIF_POS) ? 40 : -7);
-        EXPECT_EQ(info.nTrackPos, filled && (c.mask & SIF_TRACKPOS) ? 40 : -7);
+        const auto asked = [&](UINT part) { return c.result != 0 && (c.mask & part) != 0; };
+        EXPECT_EQ(fields(info), fields(scrollInfo(0, asked(SIF_RANGE) ? 3 : -7, asked(SIF_RANGE) ? 90 : -7,
+                                                  asked(SIF_PAGE) ? 20 : 7, asked(SIF_POS) ? 40 : -7,
+                                                  asked(SIF_TRACKPOS) ? 40 : -7)));
     }
 }
 
@@ -264,8 +227,7 @@ TEST(ScrollBarWithoutState, WindowNeverGivenScrollInfoHasNone)
     const SCROLLINFO given = scrollInfo(SIF_ALL, 0, 50, 10, 20);
     EXPECT_EQ(SetScrollInfo(&plain, SB_VERT, &given, 1), 20);
     ASSERT_EQ(GetScrollInfo(&plain, SB_VERT, &info), 1);
-    EXPECT_EQ(info.nMax, 50);
-    EXPECT_EQ(info.nPos, 20);
+    EXPECT_EQ(fields(info), fields(scrollInfo(SIF_ALL, 0, 50, 10, 20, 20)));
 }
 
 // The bar turns the user's work into commands and leaves its thumb where SetScrollInfo put it.
@@ -383,6 +345,7 @@ TEST_F(ScrollBarCommands, WheelOverTheBarLeavesItAlone)
         QWheelEvent wheel(centre, bar().mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&bar(), &wheel);
+        EXPECT_FALSE(wheel.isAccepted()) << "the wheel belongs to the window, not to its bar";
         expectThumbAt(400);
     }
     EXPECT_TRUE(commands.empty());

@@ -87,25 +87,12 @@ protected:
 
 TEST_F(TextEngineExactness, TableCoversSimpleTextOnly)
 {
-    const struct
-    {
-        QString text;
-        bool table;
-    } cases[] = {
-        {u"Hello World"_qs, true},
-        {u"ABCDEFGHIJKLMNOPQRSTUVWXY abcdefghijklmnopqrstuvwxyz 0123456789"_qs, true},
-        {u"café naïve Ångström Łódź"_qs, true},
-        {u"tab\there\r\nnext line"_qs, true},
-        {QString(), true},
-        {u"مرحبا بالعالم"_qs, false},
-        {u"שלום עולם"_qs, false},
-        {u"漢字"_qs, false},
-        {u"smile 😀"_qs, false},
-        {u"e\u0301"_qs, false},
-        {u"co\u00ADoperation"_qs, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(engine.hasTableAdvances(c.text), c.table) << c.text.toStdString();
+    for (const QString& text : {u"Hello World"_qs, u"ABCDEFGHIJKLMNOPQRSTUVWXY abcdefghijklmnopqrstuvwxyz 0123456789"_qs,
+                                u"café naïve Ångström Łódź"_qs, u"tab\there\r\nnext line"_qs, QString()})
+        EXPECT_TRUE(engine.hasTableAdvances(text)) << text.toStdString();
+    for (const QString& text : {u"مرحبا بالعالم"_qs, u"שלום עולם"_qs, u"漢字"_qs, u"smile 😀"_qs, u"e\u0301"_qs,
+                                u"co\u00ADoperation"_qs})
+        EXPECT_FALSE(engine.hasTableAdvances(text)) << text.toStdString();
 }
 
 TEST_F(TextEngineExactness, RandomCapitals)
