@@ -252,17 +252,14 @@ long long controlHeightSum(const TChatControl* chat)
     return static_cast<long long>(chat->ContentHeight()) - TChatControl::Margin * (count + 1);
 }
 
-// A cold layout pass: the width changes first, so the control can use nothing it measured
-// before. Widths alternate two pixels apart, which changes the wrapping width (half the client
-// width) by one pixel every run.
+// A cold layout pass: the list is rewritten first (one item's object set to what it was), so the
+// control can use nothing it measured before.
 Figure measureColdLayout(Transcript& transcript, double budgetSeconds)
 {
-    int run = 0;
+    TStringList* strings = transcript.chat->Strings();
     Figure figure = repeat(
         [&] {
-            ++run;
-            transcript.resizeClient(kClientWidth + (run % 2 == 1 ? 2 : 0));
-            transcript.chat->InvalidateLayout();
+            strings->SetObject(0, strings->Objects(0));
             const auto start = Clock::now();
             transcript.chat->viewport()->repaint();
             const double seconds = secondsSince(start);
@@ -270,7 +267,6 @@ Figure measureColdLayout(Transcript& transcript, double budgetSeconds)
             return seconds;
         },
         budgetSeconds);
-    transcript.resizeClient(kClientWidth);
     drainEvents(transcript.chat);
     return figure;
 }

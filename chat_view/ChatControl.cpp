@@ -224,7 +224,8 @@ void TChatControl::Paint()
     const bool layoutPass = FLayoutPending;
     FLayoutPending = false;
     std::int64_t y = Margin - std::int64_t(FScrollPos);
-    const int Half = ClientWidth() / 2;
+    const int clientWidth = ClientWidth();
+    const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
     Canvas()->SetFont(Font());
     const int count = FStrings->Count();
@@ -254,15 +255,18 @@ void TChatControl::Paint()
         Canvas()->Brush.Color = Colors[p];
         RECT R{Margin, saturate(y), Half, saturate(y)};
         const QStringView text = FStrings->StringView(i);
-        FMeasureCache.Measure(i, Canvas()->Handle(), text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
+        FMeasureCache.Measure(i, *Canvas(), text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
         if (p == 1) {
             const int W = R.right - R.left;
-            R.right = ClientWidth() - Margin;
+            R.right = clientWidth - Margin;
             R.left = R.right - W;
         }
-        Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset, R.bottom + BubbleInset,
-                            Corner, Corner);
-        DrawTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R, kAlign[p] | DT_WORDBREAK);
+        // A bubble wholly above or below the client area draws nothing: skip its drawing calls.
+        if (R.bottom + BubbleInset > 0 && R.top - BubbleInset < clientHeight) {
+            Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset,
+                                R.bottom + BubbleInset, Corner, Corner);
+            DrawTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R, kAlign[p] | DT_WORDBREAK);
+        }
         if (layoutPass) {
             y = std::int64_t(R.bottom) + Margin;
             FContentHeight = saturate(y + FScrollPos);

@@ -23,14 +23,8 @@ void MeasureCache::BeginPass(const TStringList& list, HDC dc, int width, qreal d
     FWidth = width;
 }
 
-void MeasureCache::Measure(int index, HDC dc, QStringView text, RECT& R, UINT format)
+void MeasureCache::MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT& R, UINT format)
 {
-    const auto i = static_cast<std::size_t>(index);
-    if (i < FSizes.size() && FSizes[i] != kNotKept) {
-        R.right = R.left + static_cast<int>(FSizes[i] >> 16);
-        R.bottom = R.top + static_cast<int>(FSizes[i] & kLargest);
-        return;
-    }
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &R, format | DT_CALCRECT);
     if (i > FSizes.size())
         return;

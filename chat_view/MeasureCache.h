@@ -3,6 +3,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Types.h"
 #include "toolkit/RawArray.h"
+#include "toolkit/TCanvas.h"
 
 #include <QFont>
 #include <QStringView>
@@ -23,9 +24,18 @@ public:
     // Starts a layout pass over list, measured with the font selected into dc at width.
     void BeginPass(const TStringList& list, HDC dc, int width, qreal devicePixelRatio);
 
-    // The same as DrawTextW(dc, text, R, format) with DT_CALCRECT in format, from the cache where
-    // message index was measured before.
-    void Measure(int index, HDC dc, QStringView text, RECT& R, UINT format);
+    // The same as DrawTextW(canvas.Handle(), text, R, format) with DT_CALCRECT in format, from
+    // the cache where message index was measured before (and then without asking for the handle).
+    void Measure(int index, TCanvas& canvas, QStringView text, RECT& R, UINT format)
+    {
+        const auto i = static_cast<std::size_t>(index);
+        if (i < FSizes.size() && FSizes[i] != kNotKept) {
+            R.right = R.left + static_cast<int>(FSizes[i] >> 16);
+            R.bottom = R.top + static_cast<int>(FSizes[i] & kLargest);
+            return;
+        }
+        MeasureAndKeep(i, canvas.Handle(), text, R, format);
+    }
 
     // Makes room for count messages, so that a pass over them allocates nothing.
     void Reserve(std::size_t count) { FSizes.reserveMore(count > FSizes.size() ? count - FSizes.size() : 0); }
@@ -33,6 +43,8 @@ public:
     std::size_t size() const { return FSizes.size(); }
 
 private:
+    void MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT& R, UINT format);
+
     // An entry holds the width in its high half and the height in the low 15 bits; the bit
     // between says the size holds for FWidth only.
     static constexpr std::uint32_t kNotKept = 0xFFFFFFFF;

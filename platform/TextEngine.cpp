@@ -119,6 +119,14 @@ TextEngine::TextEngine(const QFont& font) : FFont(font)
     FAdvance[u'\n'] = 0;
 }
 
+int TextEngine::tableWidth(QStringView text) const
+{
+    std::int64_t sum = 0;
+    for (QChar c : text)
+        sum += FAdvance[c.unicode()];
+    return pixelsFromFixed(sum);
+}
+
 bool TextEngine::hasTableAdvances(QStringView text) const
 {
     for (QChar c : text) {
@@ -196,20 +204,20 @@ void TextEngine::layout(QStringView text, int maxWidth, WidthOf&& widthOf, EmitL
 
 TextExtent TextEngine::measure(QStringView text, int maxWidth) const
 {
-    // Most texts hold no space and no line break: they are one line at any width, as wide as
-    // the sum of their advances. One pass finds that out and sums them.
-    std::int64_t sum = 0;
-    bool breaks = false;
+    // Most texts are printable ASCII without a space: one line at any width, as wide as the sum
+    // of their advances. The first loop finds that out without branching, so it runs wide.
+    char16_t highest = 0;
+    char16_t lowest = 0xFFFF;
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const std::int32_t advance = tableAdvance(u);
-        if (advance == kNotInTable)
-            return measureWithQt(text, maxWidth);
-        sum += advance;
-        breaks |= u == u' ' || u == u'\r' || u == u'\n';
+        highest = std::max(highest, c.unicode());
+        lowest = std::min(lowest, c.unicode());
     }
-    if (!breaks)
-        return TextExtent{pixelsFromFixed(sum), 1};
+    if (highest < 0x7F && lowest > u' ')
+        return TextExtent{tableWidth(text), 1};
+    if (!hasTableAdvances(text))
+        return measureWithQt(text, maxWidth);
+    if (!text.contains(u' ') && !text.contains(u'\r') && !text.contains(u'\n'))
+        return TextExtent{tableWidth(text), 1};
 
     TextExtent extent;
     layout(text, maxWidth, TableWidth(*this, text), [&](qsizetype, qsizetype, int width) {

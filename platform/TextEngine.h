@@ -77,6 +77,8 @@ private:
     template <typename WidthOf, typename EmitLine>
     static void layout(QStringView text, int maxWidth, WidthOf&& widthOf, EmitLine&& emitLine);
     int qtWidth(QStringView run) const;
+    // The width of a line of text whose characters are all in the table.
+    int tableWidth(QStringView text) const;
 
     QFont FFont;
     int FLineHeight = 0;

@@ -39,7 +39,7 @@ const QColor& TCanvas::ColorOf(TColor color)
     return slot.value;
 }
 
-HDC TCanvas::Handle()
+HDC TCanvas::SelectIntoHandle()
 {
     DeviceContext& dc = Device();
     if (!FFontSelected) {
@@ -53,6 +53,8 @@ HDC TCanvas::Handle()
     dc.opaqueBackground = true;
     dc.penColor = ColorOf(Pen.Color);
     dc.penWidth = Pen.Width;
+    FSelected.Brush = Brush;
+    FSelected.Pen = Pen;
     return &dc;
 }
 

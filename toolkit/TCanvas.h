@@ -36,7 +36,13 @@ public:
     TPen Pen;
 
     // The device handle, with the canvas's current font, brush and pen.
-    HDC Handle();
+    HDC Handle()
+    {
+        if (FFontSelected && Brush.Color == FSelected.Brush.Color && Pen.Color == FSelected.Pen.Color
+            && Pen.Width == FSelected.Pen.Width)
+            return &Device();
+        return SelectIntoHandle();
+    }
 
     void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
 
@@ -47,12 +53,19 @@ public:
 private:
     DeviceContext& Device() { return FDevice ? *FDevice : FMeasuringDevice; }
     const QColor& ColorOf(TColor color);
+    HDC SelectIntoHandle();
 
     QPalette FPalette;
     std::optional<DeviceContext> FDevice;
     DeviceContext FMeasuringDevice;
     TFont FFont;
     bool FFontSelected = false;
+    // The brush and pen as last selected into the device.
+    struct
+    {
+        TBrush Brush;
+        TPen Pen;
+    } FSelected;
 
     // The last colours converted: a paint alternates between a few.
     struct ConvertedColor

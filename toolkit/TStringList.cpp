@@ -9,14 +9,12 @@
 namespace {
 
 std::uintptr_t slotValue(TObject* object) { return reinterpret_cast<std::uintptr_t>(object); }
-TObject* slotObject(std::uintptr_t value) { return reinterpret_cast<TObject*>(value); }
 
 } // namespace
 
-void TStringList::CheckIndex(int Index) const
+void TStringList::RaiseIndexError(int Index)
 {
-    if (Index < 0 || Index >= Count())
-        throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
 }
 
 void TStringList::Changing()
@@ -120,19 +118,6 @@ void TStringList::Assign(const QStringList& Texts)
         throw;
     }
     EndUpdate();
-}
-
-QStringView TStringList::StringView(int Index) const
-{
-    CheckIndex(Index);
-    const std::size_t start = StartOf(Index);
-    return QStringView(FChars.data() + start, static_cast<qsizetype>(FEnds[Index] - start));
-}
-
-TObject* TStringList::Objects(int Index) const
-{
-    CheckIndex(Index);
-    return slotObject(FWideObjects ? FObjects[Index] : FSmallObjects[Index]);
 }
 
 void TStringList::SetObject(int Index, TObject* AObject)

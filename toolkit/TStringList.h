@@ -42,8 +42,17 @@ public:
 
     QString Strings(int Index) const { return StringView(Index).toString(); }
     // The text of an item without copying it; valid until the list next changes.
-    QStringView StringView(int Index) const;
-    TObject* Objects(int Index) const;
+    QStringView StringView(int Index) const
+    {
+        CheckIndex(Index);
+        const std::size_t start = StartOf(Index);
+        return QStringView(FChars.data() + start, static_cast<qsizetype>(FEnds[Index] - start));
+    }
+    TObject* Objects(int Index) const
+    {
+        CheckIndex(Index);
+        return reinterpret_cast<TObject*>(FWideObjects ? FObjects[Index] : std::uintptr_t(FSmallObjects[Index]));
+    }
     void SetObject(int Index, TObject* AObject);
 
     void BeginUpdate();
@@ -63,7 +72,12 @@ public:
     TNotifyEvent OnChanging;
 
 private:
-    void CheckIndex(int Index) const;
+    void CheckIndex(int Index) const
+    {
+        if (Index < 0 || Index >= Count())
+            RaiseIndexError(Index);
+    }
+    [[noreturn]] static void RaiseIndexError(int Index);
     void Changing();
     void Changed();
     void ClearItems();
