@@ -106,6 +106,14 @@ void TChatControl::Resize()
     Invalidate();
 }
 
+void TChatControl::FontChanged()
+{
+    // Text in another font measures differently: the bubbles must be laid out again.
+    TCustomControl::FontChanged();
+    InvalidateLayout();
+    Invalidate();
+}
+
 void TChatControl::ApplyScrollPos()
 {
     const int Limit = saturate(std::int64_t(FContentHeight) - ClientHeight());

@@ -88,6 +88,7 @@ protected:
     void WndProc(TMessage& Message) override;
     void Paint() override;
     void Resize() override;
+    void FontChanged() override;
     void Click() override;
     bool DoMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos) override;
 

@@ -86,6 +86,11 @@ void TCustomControl::Paint() {}
 
 void TCustomControl::Resize() {}
 
+void TCustomControl::FontChanged()
+{
+    Invalidate();
+}
+
 void TCustomControl::Click()
 {
     if (OnClick)
@@ -104,6 +109,9 @@ bool TCustomControl::event(QEvent* event)
     case QEvent::KeyPress:
         DispatchKey(static_cast<QKeyEvent*>(event));
         return true;
+    case QEvent::FontChange:
+        FontChanged();
+        break;
     case QEvent::Wheel:
         // Wheel input sent to the control itself (from its scroll bar, or handed over by the
         // window) rather than to its client area.

@@ -73,6 +73,8 @@ protected:
     virtual void WndProc(TMessage& Message);
     virtual void Paint();
     virtual void Resize();
+    // The font the control draws with changed (its own, or its parent's that it takes).
+    virtual void FontChanged();
     virtual void Click();
     // The wheel step: returns whether the wheel was handled; an unhandled wheel goes on to the
     // parent control.
