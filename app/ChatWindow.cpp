@@ -17,6 +17,7 @@ TForm4* Form4 = nullptr;
 TForm4::TForm4(QWidget* AOwner) : TForm(AOwner), FUi(new Ui::Form4)
 {
     FUi->setupUi(this);
+    BindEventHandlers();
     ChatControl1 = FUi->ChatControl1;
     Panel1 = FUi->Panel1;
     Panel2 = FUi->Panel2;

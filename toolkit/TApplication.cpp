@@ -74,6 +74,13 @@ QString TApplication::ExceptionMessage(std::exception_ptr error)
     }
 }
 
+void TApplication::HandleEscapedException()
+{
+    if (!Application)
+        throw;
+    Application->HandleException(std::current_exception());
+}
+
 void TApplication::HandleException(std::exception_ptr error)
 {
     try {

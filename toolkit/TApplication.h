@@ -55,6 +55,12 @@ public:
     // The message an escaped exception is shown with.
     static QString ExceptionMessage(std::exception_ptr error);
 
+    // Called in a catch block where Qt calls into the class library: hands the exception to the
+    // message loop's error box. Qt's own code does not unwind cleanly, so exceptions from event
+    // handlers are stopped before they reach it. Without an application object the exception
+    // goes on.
+    static void HandleEscapedException();
+
 private:
     void HandleException(std::exception_ptr error);
     void RestoreMemoryReserve();

@@ -4,12 +4,16 @@
 
 #include <QPushButton>
 
-// A push button. Click comes after the button is pressed and released.
+#include <functional>
+
+// A push button. OnClick runs after the button is pressed and released; the form binds it to
+// the handler named by the OnClick property of the layout resource.
 class TButton : public QPushButton
 {
     Q_OBJECT
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString OnClick READ OnClickHandler WRITE SetOnClickHandler)
 
 public:
     explicit TButton(QWidget* AOwner = nullptr);
@@ -18,7 +22,11 @@ public:
     void SetTabOrder(int Value) { ControlLayout::SetTabOrder(this, Value); }
     QString Caption() const { return text(); }
     void SetCaption(const QString& Value) { setText(Value); }
+    QString OnClickHandler() const { return FOnClickHandler; }
+    void SetOnClickHandler(const QString& Value) { FOnClickHandler = Value; }
 
-signals:
-    void Click(QObject* Sender);
+    std::function<void(QObject* Sender)> OnClick;
+
+private:
+    QString FOnClickHandler;
 };

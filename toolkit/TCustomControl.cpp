@@ -1,6 +1,7 @@
 #include "toolkit/TCustomControl.h"
 
 #include "platform/Messages.h"
+#include "toolkit/TApplication.h"
 #include "toolkit/VirtualKeys.h"
 
 #include <QApplication>
@@ -100,6 +101,26 @@ void TCustomControl::Click()
 bool TCustomControl::DoMouseWheel(Qt::KeyboardModifiers, int, QPoint) { return false; }
 
 bool TCustomControl::event(QEvent* event)
+{
+    try {
+        return DispatchEvent(event);
+    } catch (...) {
+        TApplication::HandleEscapedException();
+        return true;
+    }
+}
+
+bool TCustomControl::viewportEvent(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::viewportEvent(event);
+    } catch (...) {
+        TApplication::HandleEscapedException();
+        return true;
+    }
+}
+
+bool TCustomControl::DispatchEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Polish:

@@ -81,6 +81,7 @@ protected:
     virtual bool DoMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos);
 
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -91,6 +92,7 @@ protected:
 
 private:
     void HandleNeeded();
+    bool DispatchEvent(QEvent* event);
     void DispatchKey(QKeyEvent* event);
 
     TCanvas FCanvas;

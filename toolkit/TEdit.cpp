@@ -1,5 +1,7 @@
 #include "toolkit/TEdit.h"
 
+#include "toolkit/TApplication.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -23,7 +25,15 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
 
-    emit KeyPress(this, key);
+    if (OnKeyPress) {
+        try {
+            OnKeyPress(this, key);
+        } catch (...) {
+            event->accept(); // the key's handling ends with the exception
+            TApplication::HandleEscapedException();
+            return;
+        }
+    }
     if (key.isNull()) {
         event->accept(); // swallowed
         return;

@@ -4,8 +4,11 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 // A single-line edit box. Each typed character, Enter included (as character 13), is first
-// offered to KeyPress, whose handler may replace it; character 0 swallows the key. The box takes
+// offered to OnKeyPress, whose handler may replace it; character 0 swallows the key. The form
+// binds OnKeyPress to the handler named by the property of the same name. The box takes
 // text of any length.
 class TEdit : public QLineEdit
 {
@@ -16,6 +19,7 @@ class TEdit : public QLineEdit
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
     Q_PROPERTY(bool NumbersOnly READ NumbersOnly WRITE SetNumbersOnly)
+    Q_PROPERTY(QString OnKeyPress READ OnKeyPressHandler WRITE SetOnKeyPressHandler)
 
 public:
     explicit TEdit(QWidget* AOwner = nullptr);
@@ -35,8 +39,10 @@ public:
     bool NumbersOnly() const { return FNumbersOnly; }
     void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
 
-signals:
-    void KeyPress(QObject* Sender, QChar& Key);
+    QString OnKeyPressHandler() const { return FOnKeyPressHandler; }
+    void SetOnKeyPressHandler(const QString& Value) { FOnKeyPressHandler = Value; }
+
+    std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,4 +50,5 @@ protected:
 private:
     int FTag = 0;
     bool FNumbersOnly = false;
+    QString FOnKeyPressHandler;
 };

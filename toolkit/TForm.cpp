@@ -1,6 +1,11 @@
 #include "toolkit/TForm.h"
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/Exception.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
+
+#include <QMetaMethod>
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -74,6 +79,41 @@ static void collectTabStops(const QWidget* parent, QList<QWidget*>& stops)
         if (w->focusPolicy() & Qt::TabFocus)
             stops.append(w);
         collectTabStops(w, stops);
+    }
+}
+
+namespace {
+
+QMetaMethod handlerNamed(const QObject* form, const QString& name, const char* parameters)
+{
+    const QByteArray signature = QMetaObject::normalizedSignature((name.toUtf8() + parameters).constData());
+    const int index = form->metaObject()->indexOfMethod(signature.constData());
+    if (index < 0)
+        throw Exception(QStringLiteral("Method '%1' not found").arg(name));
+    return form->metaObject()->method(index);
+}
+
+} // namespace
+
+void TForm::BindEventHandlers()
+{
+    // Handlers are called straight through the meta-object, with no signal delivery in between,
+    // so that an exception from a handler unwinds only through the class library.
+    for (TButton* button : findChildren<TButton*>()) {
+        if (button->OnClickHandler().isEmpty())
+            continue;
+        const QMetaMethod method = handlerNamed(this, button->OnClickHandler(), "(QObject*)");
+        button->OnClick = [this, method](QObject* Sender) {
+            method.invoke(this, Qt::DirectConnection, Q_ARG(QObject*, Sender));
+        };
+    }
+    for (TEdit* edit : findChildren<TEdit*>()) {
+        if (edit->OnKeyPressHandler().isEmpty())
+            continue;
+        const QMetaMethod method = handlerNamed(this, edit->OnKeyPressHandler(), "(QObject*,QChar&)");
+        edit->OnKeyPress = [this, method](QObject* Sender, QChar& Key) {
+            method.invoke(this, Qt::DirectConnection, Q_ARG(QObject*, Sender), QGenericArgument("QChar&", &Key));
+        };
     }
 }
 

@@ -40,6 +40,10 @@ public:
     int FontHeight() const { return -font().pixelSize(); }
     void SetFontHeight(int Value);
 
+    // Binds each component's event properties (OnClick, OnKeyPress) to the form's handlers of
+    // those names. A name the form has no handler for is an error.
+    void BindEventHandlers();
+
     // The controls in tab order: depth first, siblings by their TabOrder.
     QList<QWidget*> TabStops() const;
     // Orders Qt's focus chain by the controls' TabOrder.

@@ -1,11 +1,12 @@
 // The application object's handling of exceptions that escape event handlers.
 #include "toolkit/EConvertError.h"
 #include "toolkit/TApplication.h"
+#include "toolkit/TCustomControl.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,24 +28,23 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
     return true;
 }
 
-// A button whose click handler throws what it is given.
-class ThrowingButton : public QPushButton
+// A control whose click step throws what it is given.
+class ThrowingControl : public TCustomControl
 {
 public:
     std::function<void()> raise;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent*) override { raise(); }
+    void Click() override { raise(); }
 };
 
 void clickAndThrow(const std::function<void()>& raise)
 {
-    ThrowingButton button;
-    button.raise = raise;
-    button.show();
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&button, &release);
+    ThrowingControl control;
+    control.raise = raise;
+    control.resize(50, 50);
+    control.show();
+    QTest::mouseClick(control.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
 }
 
 TEST(ApplicationErrors, EscapedExceptionsReachTheLoopWithTheirMessages)
