@@ -18,8 +18,9 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QChar key;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         key = QChar(13);
-    else if (event->text().size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        key = event->text().at(0);
+    else if (event->text().size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+             && event->text().at(0) != QChar(0x7F))
+        key = event->text().at(0); // Delete types no character
     if (key.isNull()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -38,7 +39,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->accept(); // swallowed
         return;
     }
-    if (FNumbersOnly && key.unicode() >= 0x20 && !(key >= u'0' && key <= u'9')) {
+    if (FNumbersOnly && key.isPrint() && !(key >= u'0' && key <= u'9')) {
         QApplication::beep();
         event->accept();
         return;

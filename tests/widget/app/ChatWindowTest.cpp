@@ -165,8 +165,13 @@ TEST_F(ChatWindow, CountBoxTakesDigitsOnlyWhenTyped)
     form->LabeledEdit1->setFocus();
     QTest::keyClicks(form->LabeledEdit1, QStringLiteral("12a-3 4"));
     EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("1234"));
+    // Editing keys still edit.
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Backspace);
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Home);
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Delete);
+    EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("23"));
     form->LabeledEdit1->insert(QStringLiteral("x"));
-    EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("1234x")) << "pasted text is taken as it is";
+    EXPECT_EQ(form->LabeledEdit1->Text(), QStringLiteral("x23")) << "pasted text is taken as it is";
 }
 
 struct PostCase
