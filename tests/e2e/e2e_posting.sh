@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Posting messages: Enter in Edit2 adds a green bubble on the right, Enter in Edit1 a sky-blue
+# one on the left, each at the bottom of the transcript; the box empties (its hint shows again)
+# and keeps the focus.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start_session
+e2e_start_app
+settle start
+cp "$SHOT" "$E2E_OUT/hints.ppm"
+read -r W H <<<"$(image_size)"
+bottom=$(transcript_bottom)
+edit1=$(edit1_interior "$W" "$H")
+edit2=$(edit2_interior "$W" "$H")
+
+# post BOX TEXT NAME: clicks BOX (1 or 2) unless it has the focus already, types TEXT, checks
+# that it shows in black, presses Enter and waits for the transcript to change.
+post() {
+  local box=$1 text=$2 name=$3 interior x y before="$E2E_OUT/before-$3.ppm"
+  [ "$box" = 1 ] && interior=$edit1 || interior=$edit2
+  if [ "${4:-}" != focused ]; then
+    read -r x y <<<"$("edit${box}_point" "$W" "$H")"
+    xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+  fi
+  type_and_wait "$text" "typed-$name" "$interior"
+  read -r _ darkest <<<"$(ink "$interior")"
+  [ "$darkest" -lt 64 ] || fail "the text typed into Edit$box is not black (darkest channel $darkest)"
+  ok "\"$text\" shows in Edit$box"
+  cp "$SHOT" "$before"
+  xdotool key Return
+  wait_change "$name" "$before"
+}
+
+# expect_emptied BOX: the box shows its hint again, as at start.
+expect_emptied() {
+  local interior
+  [ "$1" = 1 ] && interior=$edit1 || interior=$edit2
+  expect_eq "$(differing_pixels "$SHOT" "$interior" "$E2E_OUT/hints.ppm" "$interior")" 0 \
+    "pixels of Edit$1 unlike its hint at start (Enter empties the box)"
+}
+
+say "typing hello into Edit2 and pressing Enter"
+post 2 hello hello
+read -r top last fill <<<"$(last_bubble right)"
+expect_eq "$fill" "$GREEN" "the fill of the newest bubble on the right"
+expect_eq "$last" $((bottom - 7)) "its outline's last row, 7 rows above the transcript's bottom edge"
+outline=$(outline_columns $((top + 3)) | sed -n '$p')
+expect_eq "${outline#* }" $((W - 7)) "its outline's last column, 6 columns from the transcript's right edge"
+mapfile -t left < <(bubbles "$(left_column)")
+expect_eq "${#left[@]}" 3 "sky-blue bubbles still on the left"
+read -r _ above _ <<<"${left[2]}"
+expect_eq $((top - above - 1)) 2 "rows of face between the last sky-blue bubble and the new green one"
+expect_emptied 2
+
+say "typing more without clicking: Edit2 kept the focus"
+cp "$SHOT" "$E2E_OUT/after-hello.ppm"
+post 2 more more focused
+expect_eq "$(differing_pixels "$E2E_OUT/typed-more.ppm" "$(view_geometry)" "$E2E_OUT/after-hello.ppm" "$(view_geometry)")" 0 \
+  "pixels of the transcript that typing into Edit2 changed"
+mapfile -t right < <(bubbles "$(right_column)")
+expect_eq "${#right[@]}" 2 "green bubbles on the right"
+read -r _ last fill <<<"${right[1]}"
+expect_eq "$fill $last" "$GREEN $((bottom - 7))" "the second green bubble's fill and last row"
+read -r _ above _ <<<"${right[0]}"
+read -r below _ _ <<<"${right[1]}"
+expect_eq $((below - above - 1)) 2 "rows of face between the two green bubbles"
+expect_emptied 2
+
+say "typing hi into Edit1 and pressing Enter"
+post 1 hi hi
+read -r top last fill <<<"$(last_bubble left)"
+expect_eq "$fill" "$SKY" "the fill of the newest bubble on the left"
+expect_eq "$last" $((bottom - 7)) "its outline's last row, 7 rows above the transcript's bottom edge"
+expect_eq "$(outline_columns $((top + 3)) | sed -n 1p | cut -d' ' -f1)" 6 "its outline's first column"
+expect_eq "$(bubbles "$(left_column)" | wc -l)" 4 "sky-blue bubbles on the left"
+expect_emptied 1
+
+e2e_close_app
