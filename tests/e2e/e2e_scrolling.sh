@@ -25,6 +25,8 @@ expect_eq "$(count_other_than "$FACE" "6x${view_height}+$((client_width - 6))+$T
   "pixels other than the face in the 6 columns left of the scroll bar (right bubbles end 7 columns from the client area's edge)"
 cp "$SHOT" "$E2E_OUT/bottom.ppm"
 view=$(view_geometry)
+# The window keeps its size and the scroll bar stays from here on.
+E2E_VIEW=$view
 
 # Clicking the transcript gives it the focus; the keys below reach it only if it has it.
 xdotool mousemove --window "$E2E_WID" $((client_width / 2)) 100 click 1
@@ -121,5 +123,15 @@ xdotool mousemove --window "$E2E_WID" "$arrow_x" $((bottom - 5)) click 1
 wait_shifted arrow-down "$E2E_OUT/released.ppm" 1 "the down arrow moves the content up by one row"
 xdotool mousemove --window "$E2E_WID" "$arrow_x" $((TOP_PANEL + 4)) click 1
 wait_shifted arrow-up "$E2E_OUT/arrow-down.ppm" -1 "the up arrow moves it back down by one row"
+
+# Each generated message goes to a random side: over four screenfuls (some thirty bubbles) both
+# sides show up all but certainly.
+sky=0 green=0
+for picture in top page-down middle bottom; do
+  sky=$((sky + $(count_colour $SKY "$view" "$E2E_OUT/$picture.ppm")))
+  green=$((green + $(count_colour $GREEN "$view" "$E2E_OUT/$picture.ppm")))
+done
+expect_gt "$sky" 0 "sky-blue pixels in four screenfuls of generated messages"
+expect_gt "$green" 0 "green pixels in four screenfuls of generated messages"
 
 e2e_close_app

@@ -243,9 +243,14 @@ wait_shot() {
   done
 }
 
-image_size() { pixels size "${1:-$SHOT}"; }                 # "W H"
-image_width() { image_size "${1:-$SHOT}" | cut -d' ' -f1; }
-image_height() { image_size "${1:-$SHOT}" | cut -d' ' -f2; }
+image_size() { # [IMAGE]: "W H", read from the PPM header without starting a process
+  local magic size
+  { read -r magic; read -r size; } <"${1:-$SHOT}" || true
+  [ "$magic" = P6 ] || { echo "${1:-$SHOT} is not a binary PPM file" >&2; return 1; }
+  echo "$size"
+}
+image_width() { local size; size=$(image_size "${1:-$SHOT}") && echo "${size% *}"; }
+image_height() { local size; size=$(image_size "${1:-$SHOT}") && echo "${size#* }"; }
 pixel() { pixels pixel "${3:-$SHOT}" "$1" "$2"; }             # pixel X Y [IMAGE]: RRGGBB
 
 # The transcript's rectangle, scroll bar included, as WxH+X+Y, and the first row below it.
@@ -287,9 +292,12 @@ transcript_client_width() { # [IMAGE]
   pixels client-width "$img" $(( (TOP_PANEL + $(transcript_bottom "$img")) / 2 ))
 }
 
-# The transcript's client area as WxH+X+Y: the part that scrolls, without the scroll bar.
+# The transcript's client area as WxH+X+Y: the part that scrolls, without the scroll bar. A
+# test whose window keeps its size and scroll bar can fix it in E2E_VIEW, which saves a look.
+E2E_VIEW=""
 view_geometry() { # [IMAGE]
   local img=${1:-$SHOT}
+  [ -n "$E2E_VIEW" ] && { echo "$E2E_VIEW"; return 0; }
   echo "$(transcript_client_width "$img")x$(($(transcript_bottom "$img") - TOP_PANEL))+0+$TOP_PANEL"
 }
 
@@ -333,8 +341,9 @@ wait_change() {
 # differ from BEFORE's content moved up by ROWS (down when ROWS is negative), over the rows that
 # both pictures show.
 shift_difference() {
-  local before=$1 after=$2 rows=$3 w h
-  read -r w h _ <<<"$(view_geometry "$before" | tr 'x+' '  ')"
+  local before=$1 after=$2 rows=$3 view w h
+  view=$(view_geometry "$before")
+  w=${view%%x*} h=${view#*x} h=${h%%+*}
   local d=${rows#-} overlap=$((h - ${rows#-}))
   [ $overlap -gt 0 ] || fail "cannot compare pictures moved by $rows rows in a view $h rows high"
   if [ "$rows" -ge 0 ]; then

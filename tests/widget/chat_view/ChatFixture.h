@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,19 +53,7 @@ protected:
         chat->setGeometry(0, 0, width, height);
     }
 
-    // Runs the event loop until the control has no paint outstanding.
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
-
+    // Runs the event loop until the control has no paint or layout outstanding.
     void settle()
     {
         ASSERT_TRUE(waitUntil([&] { return !chat->RepaintPending() && !chat->LayoutPending(); }));

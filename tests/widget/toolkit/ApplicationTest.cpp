@@ -9,24 +9,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A control whose click step throws what it is given.
 class ThrowingControl : public TCustomControl
