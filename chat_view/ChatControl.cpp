@@ -227,23 +227,24 @@ void TChatControl::Paint()
 {
     TCustomControl::Paint();
     const TColor Colors[2] = {FColor1, FColor2};
+    const int count = FStrings->Count();
     // A size change while painting (the scroll bar appearing or going) owes the next paint
-    // another layout pass, so the flag is taken now rather than cleared at the end.
-    const bool layoutPass = FLayoutPending;
+    // another layout pass, so the flag is taken now rather than cleared at the end. Tops that do
+    // not match the list are never drawn from.
+    const bool layoutPass = FLayoutPending || FMessageTops.size() != static_cast<std::size_t>(count);
     FLayoutPending = false;
     std::int64_t y = Margin - std::int64_t(FScrollPos);
     const int clientWidth = ClientWidth();
     const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
     Canvas()->SetFont(Font());
-    const int count = FStrings->Count();
     int first = 0;
     if (layoutPass) {
         FMessageTops.resize(static_cast<std::size_t>(count));
         FMeasureCache.BeginPass(*FStrings, Canvas()->Handle(), Half, devicePixelRatioF());
         if (count == 0)
             FContentHeight = Margin; // an empty transcript is its top margin
-    } else if (count > 0 && static_cast<int>(FMessageTops.size()) == count) {
+    } else {
         first = FirstMessageReachingView();
     }
 
