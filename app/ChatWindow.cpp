@@ -12,6 +12,8 @@
 
 #include "ui_ChatWindow.h"
 
+#include <new>
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* AOwner) : TForm(AOwner), FUi(new Ui::Form4)
@@ -36,10 +38,17 @@ void TForm4::Button1Click(QObject* /*Sender*/)
 {
     ChatControl1->Strings()->Clear();
     const int N = StrToInt(LabeledEdit1->Text());
-    for (int i = 0; i < N; ++i) {
-        const QString T = RandomString(2, 80);
-        const int P = Random(2);
-        ChatControl1->AddMessage(static_cast<std::uint8_t>(P), T);
+    try {
+        for (int i = 0; i < N; ++i) {
+            const QString T = RandomString(2, 80);
+            const int P = Random(2);
+            ChatControl1->AddMessage(static_cast<std::uint8_t>(P), T);
+        }
+    } catch (const std::bad_alloc&) {
+        // A count too large for memory: a transcript that filled the memory would leave the
+        // window nothing to work with, so it goes, and the error goes on to the error box.
+        ChatControl1->Strings()->Clear();
+        throw;
     }
 }
 

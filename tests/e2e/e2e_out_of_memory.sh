@@ -5,11 +5,7 @@
 # sanitized build skips this test.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-SKIP=77
-if [ "$E2E_SANITIZED" = 1 ]; then
-  say "skipped: a sanitized program cannot run under an address-space limit"
-  exit $SKIP
-fi
+[ "$E2E_SANITIZED" = 1 ] && e2e_skip "a sanitized program cannot run under an address-space limit"
 
 # The program takes about 400 MB of address space at start. With a limit of 1 GiB the rest fills
 # within 5 to 30 seconds (growing slows down near the limit, where each generous allocation

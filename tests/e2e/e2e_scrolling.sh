@@ -36,8 +36,11 @@ wait_change home "$E2E_OUT/bottom.ppm" "$view"
 first_left=$(bubbles "$(left_column)" | sed -n 1p | cut -d' ' -f1)
 first_right=$(bubbles "$(right_column)" | sed -n 1p | cut -d' ' -f1)
 say "the first bubbles in the left and right padding columns start on rows $first_left and $first_right"
-first=$first_left
-if [ "$first_right" != cut ] && { [ "$first" = cut ] || [ "$first_right" -lt "$first" ]; }; then first=$first_right; fi
+first=""
+for row in "$first_left" "$first_right"; do
+  [[ "$row" =~ ^[0-9]+$ ]] || continue # a column without bubbles, or one cut off at the top
+  if [ -z "$first" ] || [ "$row" -lt "$first" ]; then first=$row; fi
+done
 expect_eq "$first" $((TOP_PANEL + 6)) "the first message's outline starts 6 rows below the transcript's top"
 expect_eq "$(count_other_than "$FACE" "${client_width}x6+0+$TOP_PANEL")" 0 "pixels other than the face above it"
 cp "$SHOT" "$E2E_OUT/top.ppm"

@@ -17,10 +17,9 @@ E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/xsession.sh
 source "$E2E_LIB_DIR/../../scripts/xsession.sh"
 
-# The colours the transcript paints with.
+# The colours of the bubbles (their outlines are black).
 SKY=A6CAF0      # participant 0, on the left
 GREEN=C0DCC0    # participant 1, on the right
-BLACK=000000    # bubble outlines
 
 # The main window's layout: the top panel is 41 pixels high, the bottom panel 36, and the
 # transcript fills what is between them. Input boxes are 169 by 21, 6 pixels below the bottom
@@ -72,19 +71,23 @@ e2e_cleanup() {
   if [ $status -eq 0 ] && [ ${#E2E_LATER_FAILURES[@]} -gt 0 ]; then
     echo "FAIL ${#E2E_LATER_FAILURES[@]} check(s) failed:" >&2
     printf '  %s\n' "${E2E_LATER_FAILURES[@]}" >&2
-    local f
-    for f in "$E2E_OUT"/*.ppm; do
-      [ -e "$f" ] && convert "$f" "${f%.ppm}.png" 2>/dev/null && rm -f "$f"
-    done
-    echo "screenshots of this run:" >&2
-    ls -1 "$E2E_OUT"/*.png 2>/dev/null | sed 's/^/  /' >&2 || true
+    e2e_list_screenshots
     status=1
   fi
   if [ $status -eq 0 ]; then
     rm -rf "$E2E_OUT"
     say "$E2E_NAME: all checks passed"
+  elif [ $status -eq $E2E_SKIP ]; then
+    rm -rf "$E2E_OUT"
   fi
   exit $status
+}
+
+# The status that tells ctest a test was skipped (SKIP_RETURN_CODE in CMakeLists.txt).
+E2E_SKIP=77
+e2e_skip() { # e2e_skip REASON
+  say "skipped: $*"
+  exit $E2E_SKIP
 }
 
 # e2e_start_session [a11y]: a virtual display with a window manager and, with "a11y", a
@@ -172,8 +175,8 @@ e2e_close_app() {
 say() { echo "-- $*"; }
 ok() { echo "ok   $*"; }
 
-# Prints the failure, takes a screenshot of the whole screen and of the window, converts this
-# run's screenshots to PNG, lists them and ends the test with status 1.
+# Prints the failure, takes a screenshot of the whole screen and of the window, lists this
+# run's screenshots and ends the test with status 1.
 fail() {
   trap - ERR
   echo "FAIL $*" >&2
@@ -187,14 +190,22 @@ fail() {
       timeout 10 import -window "$E2E_WID" "$E2E_OUT/failure-window.png" 2>/dev/null || true
     fi
   fi
+  e2e_list_screenshots
+  [ -s "$E2E_OUT/program.log" ] && { echo "the program's output:" >&2; tail -20 "$E2E_OUT/program.log" | sed 's/^/  /' >&2; }
+  exit 1
+}
+
+# Converts this run's screenshots to PNG, for viewing, and lists them.
+e2e_list_screenshots() {
   local f
   for f in "$E2E_OUT"/*.ppm; do
     [ -e "$f" ] && convert "$f" "${f%.ppm}.png" 2>/dev/null && rm -f "$f"
   done
   echo "screenshots of this run:" >&2
-  ls -1 "$E2E_OUT"/*.png 2>/dev/null | sed 's/^/  /' >&2 || true
-  [ -s "$E2E_OUT/program.log" ] && { echo "the program's output:" >&2; tail -20 "$E2E_OUT/program.log" | sed 's/^/  /' >&2; }
-  exit 1
+  for f in "$E2E_OUT"/*.png; do
+    [ -e "$f" ] && echo "  $f" >&2
+  done
+  return 0
 }
 
 # Records a failure and lets the test go on, so that the checks after it still report; the
