@@ -42,6 +42,16 @@ TEST_F(BubblePaint, RightMessageEndsSixPixelsFromTheRightEdgeInColor2)
     EXPECT_EQ(fill.left, cw - 10 - w - 4 + 1);
 }
 
+TEST_F(BubblePaint, ParticipantOutsideZeroAndOneDrawsAsTheSecond)
+{
+    chat->AddMessage(7, u"Hello");
+    const QImage image = clientImage();
+    EXPECT_FALSE(boundsOf(image, kSkyBlue).found());
+    const ColourBounds fill = boundsOf(image, kMoneyGreen);
+    ASSERT_TRUE(fill.found());
+    EXPECT_EQ(fill.right, chat->ClientWidth() - 8);
+}
+
 TEST_F(BubblePaint, RightLinesAreRightAligned)
 {
     // Two wrapped lines of different widths: the shorter one ends where the longer one does.
