@@ -86,10 +86,9 @@ void TChatControl::SetColor2(TColor Value)
 
 void TChatControl::SetStrings(const TStringList* Value)
 {
-    FStrings->Assign(*Value);
+    FStrings->Assign(*Value); // its change notification also makes the layout room
     InvalidateLayout();
     Invalidate();
-    ReserveLayoutRoom();
 }
 
 void TChatControl::SetStringsFromList(const QStringList& Value)

@@ -35,11 +35,17 @@ int NativeScrollBar::setScrollInfo(const SCROLLINFO& info)
     FInfo.nPage = static_cast<UINT>(std::min<std::int64_t>(FInfo.nPage, span));
     if (info.fMask & SIF_POS)
         FInfo.nPos = info.nPos;
-    const std::int64_t highest = std::int64_t(FInfo.nMax) - std::max<std::int64_t>(std::int64_t(FInfo.nPage) - 1, 0);
-    FInfo.nPos = static_cast<int>(std::clamp<std::int64_t>(FInfo.nPos, FInfo.nMin, std::max<std::int64_t>(highest, FInfo.nMin)));
+    FInfo.nPos = std::clamp(FInfo.nPos, FInfo.nMin, highestPosition());
     if (!FTracking)
         showInfo();
     return FInfo.nPos;
+}
+
+int NativeScrollBar::highestPosition() const
+{
+    // The thumb's last position leaves a page's worth of the range after it.
+    const std::int64_t highest = std::int64_t(FInfo.nMax) - std::max<std::int64_t>(std::int64_t(FInfo.nPage) - 1, 0);
+    return static_cast<int>(std::max<std::int64_t>(highest, FInfo.nMin));
 }
 
 bool NativeScrollBar::wantsToBeVisible() const
@@ -57,8 +63,7 @@ void NativeScrollBar::resync()
 void NativeScrollBar::showInfo()
 {
     const QSignalBlocker blocker(this);
-    const std::int64_t highest = std::int64_t(FInfo.nMax) - std::max<std::int64_t>(std::int64_t(FInfo.nPage) - 1, 0);
-    setRange(FInfo.nMin, static_cast<int>(std::max<std::int64_t>(highest, FInfo.nMin)));
+    setRange(FInfo.nMin, highestPosition());
     setPageStep(static_cast<int>(std::min<UINT>(FInfo.nPage, 0x7FFFFFFF)));
     setValue(FInfo.nPos);
 }

@@ -45,6 +45,7 @@ private:
     void onSliderReleased();
     void send(std::uint16_t code, int position = 0);
     void showInfo();
+    int highestPosition() const;
 
     CommandHandler FHandler;
     SCROLLINFO FInfo;

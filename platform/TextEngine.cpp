@@ -138,7 +138,11 @@ bool TextEngine::hasTableAdvances(QStringView text) const
 
 QString TextEngine::lineText(QStringView text, const TextLine& line)
 {
-    const QStringView run = text.mid(line.start, line.length);
+    return withoutTabs(text.mid(line.start, line.length));
+}
+
+QString TextEngine::withoutTabs(QStringView run)
+{
     if (!run.contains(u'\t'))
         return run.toString();
     QString result;
@@ -152,16 +156,7 @@ QString TextEngine::lineText(QStringView text, const TextLine& line)
 
 int TextEngine::qtWidth(QStringView run) const
 {
-    QString drawn;
-    if (run.contains(u'\t')) {
-        drawn.reserve(run.size());
-        for (QChar c : run) {
-            if (c != u'\t')
-                drawn.append(c);
-        }
-    } else {
-        drawn = run.toString();
-    }
+    const QString drawn = withoutTabs(run);
     if (drawn.isEmpty())
         return 0;
     const qreal advance = QFontMetricsF(FFont).horizontalAdvance(drawn);

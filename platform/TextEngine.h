@@ -62,6 +62,8 @@ public:
 
     // The text of one line as it is drawn: tabs removed.
     static QString lineText(QStringView text, const TextLine& line);
+    // A run of text as it is measured and drawn: tabs removed.
+    static QString withoutTabs(QStringView run);
 
     // Whether measure() can use the table of advances for this text.
     bool hasTableAdvances(QStringView text) const;
