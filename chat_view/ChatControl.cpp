@@ -273,7 +273,10 @@ void TChatControl::Paint()
         if (R.bottom + BubbleInset > 0 && R.top - BubbleInset < clientHeight) {
             Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset,
                                 R.bottom + BubbleInset, Corner, Corner);
-            DrawTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R, kAlign[p] | DT_WORDBREAK);
+            // The lines drawn are the lines measured: broken at the measuring width, even where
+            // a word wider than that widened the rectangle.
+            DrawMeasuredTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R,
+                              kAlign[p] | DT_WORDBREAK, Half - Margin);
         }
         if (layoutPass) {
             y = std::int64_t(R.bottom) + Margin;

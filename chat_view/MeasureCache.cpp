@@ -33,7 +33,7 @@ void MeasureCache::MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT&
     std::uint32_t entry = kNotKept;
     if (w >= 0 && h >= 0 && w < 0xFFFF && h <= kLargest) { // larger sizes are measured every time
         entry = (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h);
-        if (text.contains(u' '))
+        if (platform::TextEngine::mayBreak(text))
             entry |= kWidthDependent;
     }
     if (i == FSizes.size())

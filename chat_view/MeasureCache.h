@@ -15,9 +15,9 @@ class TStringList;
 // Remembers the size of each message's measured text rectangle, so that a layout pass measures
 // only what may have changed since the last one. What it remembers holds for one list content
 // and font: appending keeps it, anything else that can change a measurement (a cleared or
-// rewritten list, another font or device pixel ratio) forgets it all. A text without a space
-// has no place to break, so its size does not depend on the width; other texts are measured
-// again when the width changes.
+// rewritten list, another font or device pixel ratio) forgets it all. A text with no place to
+// break (no space, nothing of a script written without spaces) does not depend on the width;
+// other texts are measured again when the width changes.
 class MeasureCache
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -20,6 +21,62 @@ QStringView textView(const QChar* text, int count)
     return QStringView(text, count);
 }
 
+int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWidth)
+{
+    if (!dc->reaches(rect.left, rect.top, rect.right, rect.bottom))
+        return rect.bottom - rect.top;
+    const platform::TextEngine& engine = dc->textEngine();
+    const int lineHeight = engine.lineHeight();
+    static std::vector<platform::TextLine> scratch;
+    const std::vector<platform::TextLine>& lines = engine.linesOf(view, maxWidth, scratch);
+    const int count = static_cast<int>(lines.size());
+    const int height = count * lineHeight;
+    int widest = 0;
+    for (const platform::TextLine& line : lines)
+        widest = std::max(widest, line.width);
+
+    const bool rightToLeft = view.isRightToLeft();
+    const bool alignRight = (format & DT_RIGHT) || (rightToLeft && !(format & DT_CENTER));
+    auto lineLeft = [&](const platform::TextLine& line) {
+        return alignRight ? rect.right - line.width
+               : (format & DT_CENTER) ? rect.left + (rect.right - rect.left - line.width) / 2
+                                      : rect.left;
+    };
+
+    // The lines that reach the drawing area, and one more each side for marks that hang above
+    // or below their line.
+    const QRect& clip = dc->clip();
+    const int firstVisible = std::max(0, (clip.top() - rect.top) / std::max(lineHeight, 1) - 1);
+    const int lastVisible = std::min(count - 1, (clip.bottom() - rect.top) / std::max(lineHeight, 1) + 1);
+
+    QPainter* painter = dc->painter();
+    painter->save();
+    const QRect target(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    const bool clipped = !(format & DT_NOCLIP) && (widest > target.width() || height > target.height());
+    if (clipped)
+        painter->setClipRect(target, Qt::IntersectClip);
+    // Every background first, then every line of text, so that no line's background covers
+    // what the line above it draws below its own box.
+    if (dc->opaqueBackground) {
+        for (int i = firstVisible; i <= lastVisible; ++i) {
+            const platform::TextLine& line = lines[static_cast<std::size_t>(i)];
+            painter->fillRect(QRect(lineLeft(line), rect.top + i * lineHeight, line.width, lineHeight),
+                              dc->backgroundColor);
+        }
+    }
+    painter->setFont(engine.fontFor(view));
+    painter->setPen(dc->textColor);
+    painter->setBackgroundMode(Qt::TransparentMode);
+    painter->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    for (int i = firstVisible; i <= lastVisible; ++i) {
+        const platform::TextLine& line = lines[static_cast<std::size_t>(i)];
+        const int y = rect.top + i * lineHeight;
+        painter->drawText(QPoint(lineLeft(line), y + engine.ascent()), platform::TextEngine::lineText(view, line));
+    }
+    painter->restore();
+    return height;
+}
+
 } // namespace
 
 int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format)
@@ -27,50 +84,20 @@ int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format)
     if (!dc || !rect)
         return 0;
     const QStringView view = textView(text, count);
-    const platform::TextEngine& engine = dc->textEngine();
     const int maxWidth = (format & DT_WORDBREAK) ? rect->right - rect->left : INT_MAX;
-    const int lineHeight = engine.lineHeight();
-
     if (format & DT_CALCRECT) {
+        const platform::TextEngine& engine = dc->textEngine();
         const platform::TextExtent extent = engine.measure(view, maxWidth);
         rect->right = rect->left + extent.width;
-        rect->bottom = rect->top + extent.lines * lineHeight;
-        return extent.lines * lineHeight;
+        rect->bottom = rect->top + extent.lines * engine.lineHeight();
+        return extent.lines * engine.lineHeight();
     }
+    return drawLines(dc, view, *rect, format, maxWidth);
+}
 
-    if (!dc->reaches(rect->left, rect->top, rect->right, rect->bottom))
-        return rect->bottom - rect->top;
-    QPainter* painter = dc->painter();
-    const QRect target(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-
-    std::vector<platform::TextLine> lines;
-    engine.breakLines(view, maxWidth, lines);
-    const int height = static_cast<int>(lines.size()) * lineHeight;
-    int widest = 0;
-    for (const platform::TextLine& line : lines)
-        widest = std::max(widest, line.width);
-
-    painter->save();
-    painter->setFont(engine.font());
-    painter->setPen(dc->textColor);
-    painter->setBackgroundMode(Qt::TransparentMode);
-    const bool clipped = !(format & DT_NOCLIP) && (widest > target.width() || height > target.height());
-    if (clipped)
-        painter->setClipRect(target, Qt::IntersectClip);
-    int y = rect->top;
-    for (const platform::TextLine& line : lines) {
-        if (y >= dc->clip().bottom() + 1)
-            break;
-        if (y + lineHeight > dc->clip().top()) {
-            const int x = (format & DT_RIGHT) ? rect->right - line.width
-                          : (format & DT_CENTER) ? rect->left + (rect->right - rect->left - line.width) / 2
-                                                 : rect->left;
-            if (dc->opaqueBackground)
-                painter->fillRect(QRect(x, y, line.width, lineHeight), dc->backgroundColor);
-            painter->drawText(QPoint(x, y + engine.ascent()), platform::TextEngine::lineText(view, line));
-        }
-        y += lineHeight;
-    }
-    painter->restore();
-    return height;
+int DrawMeasuredTextW(HDC dc, const QChar* text, int count, const RECT* rect, UINT format, int wrapWidth)
+{
+    if (!dc || !rect)
+        return 0;
+    return drawLines(dc, textView(text, count), *rect, format & ~DT_CALCRECT, wrapWidth);
 }

@@ -24,7 +24,17 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 // clipped to the rectangle unless DT_NOCLIP is given. A rectangle wholly outside the device's
 // drawing area is not broken into lines at all.
 //
+// Each line is set in the order the Unicode bidirectional algorithm gives, in the direction of
+// the text's first strong character; the lines of a right-to-left text are drawn against the
+// rectangle's right edge, where such text starts, whatever the alignment asked for.
+//
 // count is the text's length in UTF-16 units, or -1 for text ending at a NUL. Every character is
 // taken as it stands; no character marks a mnemonic. Returns the text's height in pixels (for
 // a draw that reaches nothing, the rectangle's), or 0 on failure.
 int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format);
+
+// Draws text as DrawTextW with DT_CALCRECT | DT_WORDBREAK measured it at wrapWidth: the same
+// lines, placed within rect, the rectangle that measuring gave (moved, if need be). Drawing a
+// measured text with DrawTextW into its measured rectangle would break it again at that
+// rectangle's width, which differs from wrapWidth when a word was wider than wrapWidth.
+int DrawMeasuredTextW(HDC dc, const QChar* text, int count, const RECT* rect, UINT format, int wrapWidth);

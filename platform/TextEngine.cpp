@@ -3,10 +3,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ constexpr std::int32_t pixelsFromFixed(std::int64_t fixed)
 }
 
 bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+bool hasScript(QChar::Script script) { return script > QChar::Script_Common; }
 
 // Calls onHardLine(segmentStart, segmentEnd) for each hard line of text.
 template <typename Emit>
@@ -45,44 +48,190 @@ void forEachHardLine(QStringView text, Emit&& onHardLine)
     onHardLine(start, n);
 }
 
+// A place where a line may end: the line ends at `at` and the next one starts at `resume`
+// (one past a space, or at `at` itself between two characters).
+struct Break
+{
+    qsizetype at;
+    qsizetype resume;
+};
+
+// The breaks of one hard line [begin, end), in order: its spaces, and the opportunities given.
+class BreakFinder
+{
+public:
+    BreakFinder(QStringView text, qsizetype end, const std::vector<qsizetype>& opportunities, bool checkAttached)
+        : FText(text), FEnd(end), FOpportunities(opportunities), FCheckAttached(checkAttached)
+    {
+    }
+
+    // The first break after position `after`, or one at `end` where there is none.
+    Break next(qsizetype after)
+    {
+        qsizetype space = after;
+        for (;;) {
+            space = FText.first(FEnd).indexOf(u' ', space + 1);
+            if (space < 0) {
+                space = FEnd;
+                break;
+            }
+            // A space that a combining mark follows carries it: no break there.
+            if (!FCheckAttached || space + 1 >= FEnd || !CharClass::isAttached(FText[space + 1].unicode()))
+                break;
+        }
+        while (FNext < FOpportunities.size() && FOpportunities[FNext] <= after)
+            ++FNext;
+        // Going back to an earlier line start looks at earlier opportunities again.
+        while (FNext > 0 && FOpportunities[FNext - 1] > after)
+            --FNext;
+        if (FNext < FOpportunities.size() && FOpportunities[FNext] < space)
+            return Break{FOpportunities[FNext], FOpportunities[FNext]};
+        return Break{space, space + 1};
+    }
+
+private:
+    QStringView FText;
+    qsizetype FEnd;
+    const std::vector<qsizetype>& FOpportunities;
+    bool FCheckAttached;
+    std::size_t FNext = 0;
+};
+
 // Greedy filling of one hard line [begin, end). widthOf(a, b) gives the width in pixels of
-// text[a, b); calls for one line come with the same a and growing b. emitLine(start, end, width)
-// receives each line.
+// text[a, b) as a line; calls for one line come with the same a and growing b. emitLine(start,
+// end, width) receives each line.
 template <typename WidthOf, typename EmitLine>
-void fillLines(QStringView text, qsizetype begin, qsizetype end, int maxWidth, WidthOf&& widthOf,
-               EmitLine&& emitLine)
+void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks, WidthOf& widthOf,
+               EmitLine& emitLine)
 {
     qsizetype lineStart = begin;
     for (;;) {
-        qsizetype best = -1;
+        Break best{-1, -1};
         int bestWidth = 0;
-        qsizetype j = lineStart + 1;
-        for (; j < end; ++j) {
-            if (text[j].unicode() != u' ')
-                continue;
-            const int w = widthOf(lineStart, j);
-            if (w > maxWidth && best >= 0)
+        Break candidate = breaks.next(lineStart);
+        bool overflow = false;
+        for (; candidate.at < end; candidate = breaks.next(candidate.at)) {
+            const int w = widthOf(lineStart, candidate.at);
+            if (w > maxWidth && best.at >= 0) {
+                overflow = true;
                 break;
-            best = j;
+            }
+            best = candidate;
             bestWidth = w;
-            if (w > maxWidth)
-                break; // the first word alone is too wide: it takes its own line
+            if (w > maxWidth) {
+                overflow = true;
+                break; // the first piece alone is too wide: it takes its own line
+            }
         }
-        if (j >= end) {
+        if (!overflow) {
             const int w = widthOf(lineStart, end);
-            if (w <= maxWidth || best < 0) {
+            if (w <= maxWidth || best.at < 0) {
                 emitLine(lineStart, end, w);
                 return;
             }
         }
-        emitLine(lineStart, best, bestWidth);
-        lineStart = best + 1;
+        emitLine(lineStart, best.at, bestWidth);
+        lineStart = best.resume;
         if (lineStart >= end)
             return; // the space at the break was the last character
     }
 }
 
 } // namespace
+
+// Widths of lines of simple characters from the tables of advances. A character of no
+// particular script takes the script of the nearest one before it in the line that has one, or,
+// at the start of the line, of the first one after it. The characters of a line are summed once
+// each, except those after the last break that fits, which the next line sums again.
+class TextEngine::TableWidth
+{
+public:
+    TableWidth(const TextEngine& engine, QStringView text) : FEngine(engine), FText(text) {}
+
+    int operator()(qsizetype a, qsizetype b)
+    {
+        if (a != FStart || b < FEnd) {
+            FStart = FEnd = a;
+            FSum = 0;
+            FScript = CharClass::Common;
+        }
+        for (; FEnd < b; ++FEnd) {
+            const char16_t c = FText[FEnd].unicode();
+            const CharClass::Slot own = CharClass::slot(c);
+            if (own != CharClass::Common && own != FScript) {
+                if (FScript == CharClass::Common) {
+                    // The first character with a script: what came before it takes that script.
+                    FSum = 0;
+                    for (qsizetype k = FStart; k < FEnd; ++k)
+                        FSum += FEngine.advance(own, FText[k].unicode());
+                }
+                FScript = own;
+            }
+            FSum += FEngine.advance(FScript, c);
+        }
+        return pixelsFromFixed(FSum);
+    }
+
+private:
+    const TextEngine& FEngine;
+    QStringView FText;
+    qsizetype FStart = -1;
+    qsizetype FEnd = 0;
+    std::int64_t FSum = 0;
+    CharClass::Slot FScript = CharClass::Common;
+};
+
+// Widths of lines of shaped text: the sum of the advances of its words and spaces, each shaped
+// once, after the script that comes before it in the line (see TableWidth for the rule).
+class TextEngine::ShapedWidth
+{
+public:
+    ShapedWidth(const TextEngine& engine, QStringView text) : FShapes(engine.FShapes), FText(text) {}
+
+    int operator()(qsizetype a, qsizetype b)
+    {
+        if (a != FStart || b < FEnd) {
+            FStart = FEnd = a;
+            FSum = 0;
+            FScript = QChar::Script_Common;
+        }
+        while (FEnd < b) {
+            const qsizetype pieceEnd = nextPieceEnd(FEnd, b);
+            const ShapeCache::Piece piece = FShapes.piece(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
+            if (!hasScript(FScript) && hasScript(piece.firstScript)) {
+                // The first piece with a script: the pieces before it take that script.
+                FSum = 0;
+                for (qsizetype k = FStart; k < FEnd;) {
+                    const qsizetype end = nextPieceEnd(k, FEnd);
+                    FSum += FShapes.piece(FText.sliced(k, end - k), piece.firstScript).advance;
+                    k = end;
+                }
+            }
+            FSum += piece.advance;
+            if (hasScript(piece.lastScript))
+                FScript = piece.lastScript;
+            FEnd = pieceEnd;
+        }
+        return pixelsFromFixed(FSum);
+    }
+
+private:
+    // A piece is a space, or the text up to the next space or to `limit`.
+    qsizetype nextPieceEnd(qsizetype from, qsizetype limit) const
+    {
+        if (FText[from] == u' ')
+            return from + 1;
+        const qsizetype space = FText.first(limit).indexOf(u' ', from);
+        return space < 0 ? limit : space;
+    }
+
+    ShapeCache& FShapes;
+    QStringView FText;
+    qsizetype FStart = -1;
+    qsizetype FEnd = 0;
+    std::int64_t FSum = 0;
+    QChar::Script FScript = QChar::Script_Common;
+};
 
 std::shared_ptr<const TextEngine> TextEngine::ForFont(const QFont& font)
 {
@@ -96,105 +245,188 @@ std::shared_ptr<const TextEngine> TextEngine::ForFont(const QFont& font)
     return engine;
 }
 
-TextEngine::TextEngine(const QFont& font) : FFont(font)
+namespace {
+
+QFont withoutKerning(QFont font)
 {
-    FFont.setKerning(false);
-    FFont.setStyleStrategy(QFont::StyleStrategy(FFont.styleStrategy() | QFont::PreferNoShaping));
+    font.setKerning(false);
+    return font;
+}
+
+QFont unshaped(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+} // namespace
+
+TextEngine::TextEngine(const QFont& font)
+    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont)
+{
     // A line is as high as the font's rounded ascent and descent, without external leading.
     const QFontMetrics lineMetrics(FFont);
     FAscent = lineMetrics.ascent();
     FLineHeight = lineMetrics.ascent() + lineMetrics.descent();
-    const QFontMetricsF metrics(FFont);
 
-    FAdvance.fill(kNotInTable);
-    auto addRange = [&](char16_t first, char16_t last) {
-        for (char16_t c = first; c <= last; ++c)
-            FAdvance[c] = static_cast<std::int32_t>(std::lround(metrics.horizontalAdvance(QChar(c)) * 64));
-    };
-    addRange(0x20, 0x7E);
-    addRange(0xA0, kTableEnd - 1);
-    FAdvance[0xAD] = kNotInTable; // the soft hyphen's width depends on where the line breaks
-    FAdvance[u'\t'] = 0;
-    FAdvance[u'\r'] = 0;
-    FAdvance[u'\n'] = 0;
+    FAsciiFast = true;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        FAscii[c] = advance(CharClass::Latin, c);
+        if (c >= 0x20 && c < 0x7F && FAscii[c] != advance(CharClass::Common, c))
+            FAsciiFast = false;
+    }
 }
 
-int TextEngine::tableWidth(QStringView text) const
+std::int32_t TextEngine::plainAdvance(const QString& text) const
 {
-    std::int64_t sum = 0;
-    for (QChar c : text)
-        sum += FAdvance[c.unicode()];
-    return pixelsFromFixed(sum);
+    const qreal advance = QFontMetricsF(FFont).horizontalAdvance(text);
+    return static_cast<std::int32_t>(std::lround(advance * 64));
+}
+
+const std::int32_t* TextEngine::buildPage(CharClass::Slot slot, int page) const
+{
+    auto values = std::make_unique<std::int32_t[]>(256);
+    const char16_t before = CharClass::representative(slot);
+    const QString prefix = before ? QString(QChar(before)) : QString();
+    const std::int32_t prefixAdvance = before ? plainAdvance(prefix) : 0;
+    for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<char16_t>(page * 256 + i);
+        const std::uint8_t cls = CharClass::of(c);
+        const auto own = CharClass::Slot(cls & CharClass::SlotMask);
+        std::int32_t value = 0;
+        if ((cls & CharClass::Invisible) || isLineBreak(c) || own == CharClass::NotSimple) {
+            value = 0; // shows nothing, or never looked up here
+        } else if (own != CharClass::Common || before == 0) {
+            value = plainAdvance(QString(QChar(c)));
+        } else {
+            // A character of no script, as it measures after one of the slot's script.
+            value = plainAdvance(prefix + QChar(c)) - prefixAdvance;
+        }
+        // A character reported with a negative advance counts as taking no room.
+        values[i] = std::max(value, 0);
+    }
+    FPages[slot][page] = std::move(values);
+    return FPages[slot][page].get();
 }
 
 bool TextEngine::hasTableAdvances(QStringView text) const
 {
     for (QChar c : text) {
-        if (tableAdvance(c.unicode()) == kNotInTable)
+        if (CharClass::slot(c.unicode()) == CharClass::NotSimple)
             return false;
     }
     return true;
 }
 
-QString TextEngine::lineText(QStringView text, const TextLine& line)
+bool TextEngine::mayBreak(QStringView text)
 {
-    return withoutTabs(text.mid(line.start, line.length));
+    for (QChar c : text) {
+        if (c == u' ' || c.isSurrogate() || (CharClass::of(c.unicode()) & CharClass::Spaceless))
+            return true;
+    }
+    return false;
 }
 
-QString TextEngine::withoutTabs(QStringView run)
+QString TextEngine::lineText(QStringView text, const TextLine& line)
 {
-    if (!run.contains(u'\t'))
+    const QStringView run = text.sliced(line.start, line.length);
+    qsizetype hidden = 0;
+    for (QChar c : run)
+        hidden += CharClass::isInvisible(c.unicode());
+    if (hidden == 0)
         return run.toString();
     QString result;
-    result.reserve(run.size());
+    result.reserve(run.size() - hidden);
     for (QChar c : run) {
-        if (c != u'\t')
+        if (!CharClass::isInvisible(c.unicode()))
             result.append(c);
     }
     return result;
 }
 
-int TextEngine::qtWidth(QStringView run) const
+void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end) const
 {
-    const QString drawn = withoutTabs(run);
-    if (drawn.isEmpty())
-        return 0;
-    const qreal advance = QFontMetricsF(FFont).horizontalAdvance(drawn);
-    return static_cast<int>(std::min<qreal>(std::ceil(advance), INT_MAX));
+    FOpportunities.clear();
+    const qsizetype n = end - begin;
+    if (FBoundaryBuffer.size() < std::size_t(n) + 1)
+        FBoundaryBuffer.resize(std::size_t(n) + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text.data() + begin, n, FBoundaryBuffer.data(),
+                               qsizetype(FBoundaryBuffer.size()));
+    auto codePointBefore = [&](qsizetype i) {
+        const char16_t low = text[i - 1].unicode();
+        if (QChar::isLowSurrogate(low) && i - 2 >= begin && text[i - 2].isHighSurrogate())
+            return QChar::surrogateToUcs4(text[i - 2].unicode(), low);
+        return char32_t(low);
+    };
+    auto codePointAt = [&](qsizetype i) {
+        const char16_t high = text[i].unicode();
+        if (QChar::isHighSurrogate(high) && i + 1 < end && text[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(high, text[i + 1].unicode());
+        return char32_t(high);
+    };
+    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < n; p = finder.toNextBoundary()) {
+        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+            continue;
+        const qsizetype at = begin + p;
+        const char32_t before = codePointBefore(at);
+        const char32_t after = codePointAt(at);
+        if (before == u' ' || after == u' ' || CharClass::isAttached(text[at].unicode()) || before == 0x200D)
+            continue; // spaces are breaks of their own; nothing breaks from what it carries
+        if (CharClass::isSpaceless(before) || CharClass::isSpaceless(after))
+            FOpportunities.push_back(at);
+    }
 }
 
-// Widths from the table of advances. The words of a line are summed once each, except those
-// after the last break that fits, which the next line sums again.
-class TextEngine::TableWidth
-{
-public:
-    TableWidth(const TextEngine& engine, QStringView text) : FEngine(engine), FText(text) {}
-
-    int operator()(qsizetype a, qsizetype b)
-    {
-        if (a != FStart || b < FEnd) {
-            FStart = FEnd = a;
-            FSum = 0;
-        }
-        for (; FEnd < b; ++FEnd)
-            FSum += FEngine.FAdvance[FText[FEnd].unicode()];
-        return pixelsFromFixed(FSum);
-    }
-
-private:
-    const TextEngine& FEngine;
-    QStringView FText;
-    qsizetype FStart = -1;
-    qsizetype FEnd = 0;
-    std::int64_t FSum = 0;
-};
-
 template <typename WidthOf, typename EmitLine>
-void TextEngine::layout(QStringView text, int maxWidth, WidthOf&& widthOf, EmitLine&& emitLine)
+void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
+                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine) const
 {
-    forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-        fillLines(text, begin, end, maxWidth, widthOf, emitLine);
-    });
+    FOpportunities.clear();
+    if (spaceless) {
+        // A line that fits needs no breaks; the others are broken where their scripts allow.
+        const int w = widthOf(begin, end);
+        if (w <= maxWidth) {
+            emitLine(begin, end, w);
+            return;
+        }
+        findOpportunities(text, begin, end);
+    }
+    BreakFinder breaks(text, end, FOpportunities, shaped);
+    fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
+}
+
+template <typename EmitLine>
+void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
+{
+    std::uint8_t classes = 0;
+    bool simple = true;
+    bool supplementary = false;
+    for (QChar c : text) {
+        const std::uint8_t cls = CharClass::of(c.unicode());
+        classes |= cls;
+        simple &= (cls & CharClass::SlotMask) != CharClass::NotSimple;
+        supplementary |= c.isHighSurrogate();
+    }
+    auto spacelessIn = [&](qsizetype begin, qsizetype end) {
+        if (!(classes & CharClass::Spaceless) && !supplementary)
+            return false;
+        for (qsizetype i = begin; i < end;) {
+            if (CharClass::isSpaceless(CharClass::next(text.first(end), i)))
+                return true;
+        }
+        return false;
+    };
+    if (simple) {
+        TableWidth widthOf(*this, text);
+        forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+            layoutHardLine(text, begin, end, spacelessIn(begin, end), false, maxWidth, widthOf, emitLine);
+        });
+    } else {
+        ShapedWidth widthOf(*this, text);
+        forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+            layoutHardLine(text, begin, end, spacelessIn(begin, end), true, maxWidth, widthOf, emitLine);
+        });
+    }
 }
 
 TextExtent TextEngine::measure(QStringView text, int maxWidth) const
@@ -207,26 +439,23 @@ TextExtent TextEngine::measure(QStringView text, int maxWidth) const
         highest = std::max(highest, c.unicode());
         lowest = std::min(lowest, c.unicode());
     }
-    if (highest < 0x7F && lowest > u' ')
-        return TextExtent{tableWidth(text), 1};
-    if (!hasTableAdvances(text))
-        return measureWithQt(text, maxWidth);
-    if (!text.contains(u' ') && !text.contains(u'\r') && !text.contains(u'\n'))
-        return TextExtent{tableWidth(text), 1};
+    if (FAsciiFast && highest < 0x7F && lowest > u' ') {
+        std::int64_t sum = 0;
+        for (QChar c : text)
+            sum += FAscii[c.unicode()];
+        return TextExtent{pixelsFromFixed(sum), 1};
+    }
 
     TextExtent extent;
-    layout(text, maxWidth, TableWidth(*this, text), [&](qsizetype, qsizetype, int width) {
-        extent.width = std::max(extent.width, width);
-        ++extent.lines;
-    });
-    return extent;
-}
-
-TextExtent TextEngine::measureWithQt(QStringView text, int maxWidth) const
-{
-    TextExtent extent;
-    auto widthOf = [&](qsizetype a, qsizetype b) { return qtWidth(text.mid(a, b - a)); };
-    layout(text, maxWidth, widthOf, [&](qsizetype, qsizetype, int width) {
+    if (text.size() >= LineCache::kShortest) {
+        std::vector<TextLine> scratch;
+        const std::vector<TextLine>& lines = linesOf(text, maxWidth, scratch);
+        for (const TextLine& line : lines)
+            extent.width = std::max(extent.width, line.width);
+        extent.lines = static_cast<int>(lines.size());
+        return extent;
+    }
+    layout(text, maxWidth, [&](qsizetype, qsizetype, int width) {
         extent.width = std::max(extent.width, width);
         ++extent.lines;
     });
@@ -235,15 +464,22 @@ TextExtent TextEngine::measureWithQt(QStringView text, int maxWidth) const
 
 void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const
 {
-    auto emitLine = [&](qsizetype start, qsizetype stop, int width) {
+    layout(text, maxWidth, [&](qsizetype start, qsizetype stop, int width) {
         lines.push_back(TextLine{start, stop - start, width});
-    };
-    if (hasTableAdvances(text)) {
-        layout(text, maxWidth, TableWidth(*this, text), emitLine);
-    } else {
-        auto widthOf = [&](qsizetype a, qsizetype b) { return qtWidth(text.mid(a, b - a)); };
-        layout(text, maxWidth, widthOf, emitLine);
+    });
+}
+
+const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const
+{
+    scratch.clear();
+    if (text.size() < LineCache::kShortest) {
+        breakLines(text, maxWidth, scratch);
+        return scratch;
     }
+    if (const std::vector<TextLine>* remembered = FLines.find(text, maxWidth))
+        return *remembered;
+    breakLines(text, maxWidth, scratch);
+    return FLines.insert(text, maxWidth, std::move(scratch));
 }
 
 } // namespace platform

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/CharClass.h"
+#include "platform/LineCache.h"
+#include "platform/ShapeCache.h"
+#include "platform/TextLine.h"
+
 #include <QFont>
 #include <QStringView>
 
@@ -10,83 +15,100 @@
 
 namespace platform {
 
-// One line of word-wrapped text: where it starts in the text, how many UTF-16 units it takes
-// (tabs included, the space or line break that ended it not), and its width in pixels.
-struct TextLine
-{
-    qsizetype start = 0;
-    qsizetype length = 0;
-    int width = 0;
-};
-
-// The size of a word-wrapped text: its widest line and its number of lines.
-struct TextExtent
-{
-    int width = 0;
-    int lines = 0;
-};
-
 // Breaks text into lines and measures it, for one font. Measuring and drawing both go through
 // here, so a text always fits the rectangle it was measured into.
 //
 // The rules:
 //  - CR, LF, CR-LF and LF-CR each end a line; a line break at the very end adds no empty line.
-//  - Within a line, a break may come at any space. Lines are filled greedily: each takes as many
-//    words as fit the width. The space at a break belongs to neither line; further spaces start
-//    the next line. A word wider than the width is never split: it takes a line of its own.
-//  - Every character is measured and drawn as it stands (no mnemonic prefixes); a tab is zero
-//    wide and shows nothing. Empty text is one empty line.
-//  - A line is as wide as Qt lays out its characters, rounded up to whole pixels. The font is
-//    used with kerning off and without shaping for scripts that need none, so that a line of
-//    simple characters is exactly the sum of their advances: texts made only of such characters
-//    are measured from a table of advances, everything else by Qt, with the same result.
+//  - Within a line, a break may come at any space, except one that a combining mark follows.
+//    Where a script is written without spaces (Han, kana, Thai, Lao, Khmer, Myanmar, and
+//    pictographs), a break may also come where Unicode's line-breaking rules allow one next to
+//    such a character. Hyphens and slashes elsewhere do not break. Lines are filled greedily:
+//    each takes as many words as fit the width. The space at a break belongs to neither line;
+//    further spaces start the next line. A run with no break in it that is wider than the
+//    width is never split: it takes a line of its own.
+//  - Every character is measured and drawn as it stands (no mnemonic prefixes). Tabs, other
+//    control characters and U+FFFC take no room and show nothing. Empty text is one empty line.
+//  - A line is as wide as Qt lays out its characters on their own, rounded up to whole pixels,
+//    with kerning off. Text made only of simple characters (see CharClass) is set without
+//    shaping and measured from tables of advances, built as characters are met; any other text
+//    is shaped whole, in shapedFont(), and measured from the advances of its shaped words.
 class TextEngine
 {
 public:
     // The shared engine for a font. Engines are cached and live as long as the program.
     static std::shared_ptr<const TextEngine> ForFont(const QFont& font);
 
-    // The font as this engine measures and draws it.
+    // The font as this engine sets simple text in it, and as it shapes other text.
     const QFont& font() const { return FFont; }
+    const QFont& shapedFont() const { return FShapedFont; }
+    // The font text is drawn in.
+    const QFont& fontFor(QStringView text) const { return hasTableAdvances(text) ? FFont : FShapedFont; }
     int lineHeight() const { return FLineHeight; }
     int ascent() const { return FAscent; }
 
     // The extent of text wrapped at maxWidth pixels.
     TextExtent measure(QStringView text, int maxWidth) const;
 
-    // The same, always asking Qt for every line's width; measure() must give the same answer.
-    TextExtent measureWithQt(QStringView text, int maxWidth) const;
-
     // The lines of text wrapped at maxWidth pixels, appended to lines.
     void breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const;
 
-    // The text of one line as it is drawn: tabs removed.
-    static QString lineText(QStringView text, const TextLine& line);
-    // A run of text as it is measured and drawn: tabs removed.
-    static QString withoutTabs(QStringView run);
+    // The same lines, remembered for long texts (see LineCache); short texts are broken into
+    // scratch, which is cleared first.
+    const std::vector<TextLine>& linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const;
 
-    // Whether measure() can use the table of advances for this text.
+    // The text of one line as it is drawn: characters that show nothing removed.
+    static QString lineText(QStringView text, const TextLine& line);
+
+    // Whether text is measured from the tables of advances (it is made of simple characters).
     bool hasTableAdvances(QStringView text) const;
+
+    // Whether text has a place where it may break within a line, so that its size depends on
+    // the width it is wrapped at. Text that has none is one line per hard line at any width.
+    static bool mayBreak(QStringView text);
 
     explicit TextEngine(const QFont& font);
 
 private:
-    static constexpr char16_t kTableEnd = 0x0180;
-    static constexpr std::int32_t kNotInTable = -1;
-
-    std::int32_t tableAdvance(char16_t c) const { return c < kTableEnd ? FAdvance[c] : kNotInTable; }
     class TableWidth;
+    class ShapedWidth;
+    friend class TableWidth;
+    friend class ShapedWidth;
+
+    template <typename EmitLine>
+    void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
     template <typename WidthOf, typename EmitLine>
-    static void layout(QStringView text, int maxWidth, WidthOf&& widthOf, EmitLine&& emitLine);
-    int qtWidth(QStringView run) const;
-    // The width of a line of text whose characters are all in the table.
-    int tableWidth(QStringView text) const;
+    void layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped, int maxWidth,
+                        WidthOf& widthOf, EmitLine& emitLine) const;
+    void findOpportunities(QStringView text, qsizetype begin, qsizetype end) const;
+
+    // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
+    std::int32_t advance(CharClass::Slot context, char16_t c) const
+    {
+        const CharClass::Slot own = CharClass::slot(c);
+        const CharClass::Slot slot = own == CharClass::Common ? context : own;
+        const std::int32_t* page = FPages[slot][c >> 8].get();
+        return page ? page[c & 0xFF] : buildPage(slot, c >> 8)[c & 0xFF];
+    }
+    const std::int32_t* buildPage(CharClass::Slot slot, int page) const;
+    std::int32_t plainAdvance(const QString& text) const;
 
     QFont FFont;
+    QFont FShapedFont;
     int FLineHeight = 0;
     int FAscent = 0;
-    // Advances in 1/64 pixel of the characters whose widths simply add up; kNotInTable elsewhere.
-    std::array<std::int32_t, kTableEnd> FAdvance{};
+    // Printable ASCII in a Latin line, for the first look at a text, where ASCII measures the
+    // same with no script around it.
+    bool FAsciiFast = false;
+    std::array<std::int32_t, 0x80> FAscii{};
+    // Advances by script slot and page of 256 characters, in 1/64 pixel.
+    using Page = std::unique_ptr<std::int32_t[]>;
+    mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
+    mutable ShapeCache FShapes;
+    mutable LineCache FLines;
+    // Scratch room for the break opportunities of one line of text.
+    mutable std::vector<qsizetype> FOpportunities;
+    mutable std::vector<unsigned char> FBoundaryBuffer;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // DrawTextW: measuring with DT_CALCRECT, and drawing lines, background and clipping into an image.
 
 #include "PlatformTestSupport.h"
+#include "tests/support/ReferenceTextLayout.h"
 
 #include "platform/DrawText.h"
 
@@ -22,7 +23,7 @@ protected:
     DrawTextMeasure() { dc.selectFont(testFont()); }
 
     const platform::TextEngine& engine() const { return dc.textEngine(); }
-    int width(const QString& text) const { return qtLineWidth(engine().font(), text); }
+    int width(const QString& text) const { return reference::lineWidth(engine().fontFor(text), text); }
 
     // Measures text into a rectangle at (7, 5) of the given width and a height of 3.
     RECT measure(const QString& text, int rectWidth, UINT format, int* height = nullptr)
@@ -75,8 +76,18 @@ TEST_F(DrawTextMeasure, RectangleFollowsTheLinesOfTheText)
         {"tab is zero wide", u"a\tb"_qs, {}, 1000, DT_WORDBREAK, {u"a\tb"_qs}},
         {"tabs alone", u"\t\t"_qs, {}, 1000, DT_WORDBREAK, {u"\t\t"_qs}},
         {"no wrapping without DT_WORDBREAK", u"Hello world"_qs, {}, 1, 0, {u"Hello world"_qs}},
-        {"emoji word is not split", u"😀😀😀😀"_qs, {}, 1, DT_WORDBREAK, {u"😀😀😀😀"_qs}},
-        {"emoji words", u"😀😀 🇩🇪"_qs, {}, 1, DT_WORDBREAK, {u"😀😀"_qs, u"🇩🇪"_qs}},
+        {"pictographs break between each other", u"😀😀😀"_qs, {}, 1, DT_WORDBREAK, {u"😀"_qs, u"😀"_qs, u"😀"_qs}},
+        {"a family, a flag and a skin tone stay whole", u"👨‍👩‍👧‍👦🇩🇪👍🏽"_qs, {}, 1, DT_WORDBREAK,
+         {u"👨‍👩‍👧‍👦"_qs, u"🇩🇪"_qs, u"👍🏽"_qs}},
+        {"emoji words", u"😀😀 🇩🇪"_qs, {}, 1, DT_WORDBREAK, {u"😀"_qs, u"😀"_qs, u"🇩🇪"_qs}},
+        {"ideographs break between each other", u"漢字かな"_qs, {}, 1, DT_WORDBREAK,
+         {u"漢"_qs, u"字"_qs, u"か"_qs, u"な"_qs}},
+        {"no line starts with closing punctuation", u"漢字。漢字"_qs, {}, 1, DT_WORDBREAK,
+         {u"漢"_qs, u"字。"_qs, u"漢"_qs, u"字"_qs}},
+        {"a Latin hyphen does not break", u"well-known and/or"_qs, {}, 1, DT_WORDBREAK,
+         {u"well-known"_qs, u"and/or"_qs}},
+        {"a space that a mark follows does not break", u"ab \u0301cd"_qs, {}, 1, DT_WORDBREAK, {u"ab \u0301cd"_qs}},
+        {"control characters take no room", u"a\u009Cb\uFFFCc"_qs, {}, 1000, DT_WORDBREAK, {u"abc"_qs}},
     };
     // A line is as high as the font's ascent and descent, without the leading between lines.
     const int lineHeight = engine().lineHeight();

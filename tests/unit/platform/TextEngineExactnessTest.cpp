@@ -1,13 +1,16 @@
-// The text engine's fast path (a table of advances) must give exactly the answer of measuring
-// every line with Qt, and the lines it breaks into must agree with what it measures. Checked
-// over large random and real corpora at several widths.
+// The text engine must give exactly the answer of an independent reference that measures every
+// candidate line with Qt's own layout of it (tests/support/ReferenceTextLayout.h), and the lines
+// it breaks into must agree with what it measures. Checked over large random and real corpora
+// in many scripts at several widths.
 
 #include "PlatformTestSupport.h"
 
 #include "platform/TextEngine.h"
+#include "tests/support/ReferenceTextLayout.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,6 @@ using platform::TextLine;
 
 namespace {
 
-constexpr int kWidths[] = {40, 100, 157, 307, 600};
-
 class TextEngineExactness : public ::testing::Test
 {
 protected:
@@ -29,25 +30,26 @@ protected:
     const TextEngine& engine = *shared;
 
     // Checks every text at every width and reports how many texts took the table path.
-    void checkCorpus(const char* corpus, const std::vector<QString>& texts)
+    void checkCorpus(const char* corpus, const std::vector<QString>& texts, const std::vector<int>& widths = {40, 100, 157, 307, 600})
     {
         int tablePath = 0;
         int mismatches = 0;
         std::vector<TextLine> lines;
         for (const QString& text : texts) {
             tablePath += engine.hasTableAdvances(text);
-            for (int width : kWidths) {
+            const QFont& font = engine.fontFor(text);
+            for (int width : widths) {
                 const TextExtent fast = engine.measure(text, width);
-                const TextExtent qt = engine.measureWithQt(text, width);
+                const std::vector<reference::Line> expected = reference::breakText(font, text, width);
                 lines.clear();
                 engine.breakLines(text, width, lines);
-                const QString problem = linesProblem(text, lines, fast);
-                if (fast.width == qt.width && fast.lines == qt.lines && problem.isEmpty())
+                const QString problem = linesProblem(text, lines, fast, expected);
+                if (problem.isEmpty())
                     continue;
                 if (++mismatches <= 10) {
                     ADD_FAILURE() << corpus << " at width " << width << ": measure " << fast.width << " x "
-                                  << fast.lines << ", measureWithQt " << qt.width << " x " << qt.lines << ". "
-                                  << problem.toStdString() << " Text: \"" << text.left(200).toStdString() << "\"";
+                                  << fast.lines << ". " << problem.toStdString() << " Text: \""
+                                  << text.left(200).toStdString() << "\"";
                 }
             }
         }
@@ -57,13 +59,17 @@ protected:
     }
 
     // What is wrong with lines as the breaking of text measured as extent, or nothing.
-    QString linesProblem(const QString& text, const std::vector<TextLine>& lines, const TextExtent& extent) const
+    QString linesProblem(const QString& text, const std::vector<TextLine>& lines, const TextExtent& extent,
+                         const std::vector<reference::Line>& expected) const
     {
         if (qsizetype(lines.size()) != extent.lines)
             return u"breakLines gives %1 lines."_qs.arg(lines.size());
+        if (lines.size() != expected.size())
+            return u"The reference breaks it into %1 lines."_qs.arg(expected.size());
         int widest = 0;
         qsizetype end = 0;
-        for (const TextLine& line : lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TextLine& line = lines[i];
             widest = std::max(widest, line.width);
             if (line.start < end || line.length < 0 || line.start + line.length > text.size())
                 return u"A line lies outside the text or overlaps the one before."_qs;
@@ -72,9 +78,11 @@ protected:
                 return u"A line starts inside a surrogate pair."_qs;
             if (end < text.size() && text[end].isLowSurrogate())
                 return u"A line ends inside a surrogate pair."_qs;
-            const int qtWidth = platform_test::qtLineWidth(engine.font(), TextEngine::lineText(text, line));
-            if (line.width != qtWidth)
-                return u"A line is %1 px wide, Qt draws it %2 px wide."_qs.arg(line.width).arg(qtWidth);
+            if (line.start != expected[i].start || line.length != expected[i].length)
+                return u"Line %1 is [%2, +%3), the reference's [%4, +%5)."_qs.arg(i).arg(line.start).arg(line.length)
+                    .arg(expected[i].start).arg(expected[i].length);
+            if (line.width != expected[i].width)
+                return u"Line %1 is %2 px wide, Qt lays it out %3 px wide."_qs.arg(i).arg(line.width).arg(expected[i].width);
         }
         if (widest != extent.width)
             return u"breakLines' widest line is %1 px."_qs.arg(widest);
@@ -88,10 +96,11 @@ protected:
 TEST_F(TextEngineExactness, TableCoversSimpleTextOnly)
 {
     for (const QString& text : {u"Hello World"_qs, u"ABCDEFGHIJKLMNOPQRSTUVWXY abcdefghijklmnopqrstuvwxyz 0123456789"_qs,
-                                u"café naïve Ångström Łódź"_qs, u"tab\there\r\nnext line"_qs, QString()})
+                                u"café naïve Ångström Łódź"_qs, u"tab\there\r\nnext line"_qs, QString(),
+                                u"שלום עולם"_qs, u"漢字かな、カナ。"_qs, u"한국어 Привет Ελληνικά"_qs, u"a\u009Cb\uFFFC"_qs})
         EXPECT_TRUE(engine.hasTableAdvances(text)) << text.toStdString();
-    for (const QString& text : {u"مرحبا بالعالم"_qs, u"שלום עולם"_qs, u"漢字"_qs, u"smile 😀"_qs, u"e\u0301"_qs,
-                                u"co\u00ADoperation"_qs})
+    for (const QString& text : {u"مرحبا بالعالم"_qs, u"שָׁלוֹם"_qs, u"नमस्ते"_qs, u"smile 😀"_qs, u"e\u0301"_qs,
+                                u"co\u00ADoperation"_qs, u"สวัสดี"_qs, u"\U00020000"_qs})
         EXPECT_FALSE(engine.hasTableAdvances(text)) << text.toStdString();
 }
 
@@ -191,5 +200,64 @@ TEST_F(TextEngineExactness, MixedUnicode)
     }
     checkCorpus("mixed Unicode", texts);
 }
+
+// Real text in many scripts, from the text corpora: a sample of each, at widths from a few
+// characters to a whole bubble.
+class ScriptExactness : public TextEngineExactness, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    // Every stride-th text of the corpus, up to count of them, none longer than 1,200 units.
+    static std::vector<QString> sample(const std::vector<QString>& texts, std::size_t count)
+    {
+        std::vector<QString> result;
+        const std::size_t stride = std::max<std::size_t>(1, texts.size() / count);
+        for (std::size_t i = 0; i < texts.size() && result.size() < count; i += stride) {
+            if (texts[i].size() <= 1200)
+                result.push_back(texts[i]);
+        }
+        return result;
+    }
+};
+
+TEST_P(ScriptExactness, EqualsTheReference)
+{
+    const std::vector<QString> texts = reference::corpus(GetParam());
+    if (texts.empty())
+        GTEST_SKIP() << "No corpus " << GetParam() << " in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
+    checkCorpus(GetParam(), sample(texts, 600), {30, 90, 157, 311});
+}
+
+// The tables of advances are used only where they give what shaping gives: a text of simple
+// characters measures the same set unshaped from the tables as shaped whole by Qt.
+TEST_P(ScriptExactness, TablesGiveWhatShapingGives)
+{
+    const std::vector<QString> texts = reference::corpus(GetParam());
+    if (texts.empty())
+        GTEST_SKIP() << "No corpus " << GetParam();
+    int checked = 0;
+    int mismatches = 0;
+    // Shaping would join "ff", "fi" and "fl" in Latin words into ligatures; Latin text keeps its
+    // unshaped glyphs, so such texts are left out here.
+    static const QRegularExpression ligature(u"f[fil]"_qs);
+    for (const QString& text : sample(texts, 600)) {
+        if (!engine.hasTableAdvances(text) || text.contains(ligature))
+            continue;
+        ++checked;
+        for (int width : {90, 311}) {
+            const TextExtent fast = engine.measure(text, width);
+            const TextExtent shaped = reference::measure(engine.shapedFont(), text, width);
+            if ((fast.width != shaped.width || fast.lines != shaped.lines) && ++mismatches <= 5)
+                ADD_FAILURE() << GetParam() << " at " << width << ": tables " << fast.width << " x " << fast.lines
+                              << ", shaped " << shaped.width << " x " << shaped.lines << ": " << text.left(120).toStdString();
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    std::printf("[          ] %s: %d texts of simple characters\n", GetParam(), checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpora, ScriptExactness,
+                         ::testing::Values("russian", "hebrew", "chinese", "japanese", "korean", "arabic", "persian",
+                                           "hindi", "thai", "emoji"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

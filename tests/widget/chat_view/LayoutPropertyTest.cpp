@@ -2,6 +2,7 @@
 // measuring every message afresh with the text engine's plain path, through resizes, appends,
 // a font change and a rewritten list.
 #include "ChatFixture.h"
+#include "tests/support/ReferenceTextLayout.h"
 
 #include "toolkit/Random.h"
 
@@ -93,7 +94,7 @@ protected:
         std::int64_t top = 10;
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
-            const platform::TextExtent extent = plain.measureWithQt(list.StringView(i), limit);
+            const platform::TextExtent extent = reference::measure(plain.fontFor(list.StringView(i)), list.StringView(i), limit);
             top += std::int64_t(extent.lines) * plain.lineHeight() + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace platform {
+
+// What the text engine needs to know of a character, whatever the font.
+//
+// A "simple" character is one whose width in a line is simply its advance in the font Qt picks
+// for the line's script at that place: no shaping changes it, it joins with nothing and carries
+// no marks. Lines made only of simple characters are measured from tables of advances. Each
+// simple character belongs to one script slot; characters of no particular script (digits,
+// spaces, punctuation) are in the slot Common and take the script of the text around them, as
+// Qt's itemization does.
+class CharClass
+{
+public:
+    enum Slot : std::uint8_t {
+        NotSimple = 0,
+        Common,
+        Latin,
+        Greek,
+        Cyrillic,
+        Hebrew,
+        Han,
+        Hiragana,
+        Katakana,
+        Hangul,
+        Bopomofo,
+        SlotCount
+    };
+
+    enum Flag : std::uint8_t {
+        SlotMask = 0x0F,
+        // Written without spaces between words: lines may break between such characters where
+        // Unicode's line-breaking rules allow it.
+        Spaceless = 0x10,
+        // Takes no room and shows nothing (tabs, other control characters, the object
+        // replacement character): measured as zero and left out when drawn.
+        Invisible = 0x20,
+        // Must stay with the character before it (combining marks, joiners, variation
+        // selectors, the second half of a surrogate pair): no line may start with it.
+        Attached = 0x40,
+    };
+
+    // The class of a UTF-16 unit, as Slot | Flags.
+    static std::uint8_t of(char16_t c) { return table()[c]; }
+    static Slot slot(char16_t c) { return Slot(of(c) & SlotMask); }
+    static bool isInvisible(char16_t c) { return of(c) & Invisible; }
+    static bool isAttached(char16_t c) { return of(c) & Attached; }
+
+    // Whether the code point is written without spaces between words (for any plane).
+    static bool isSpaceless(char32_t c);
+
+    // A character of the slot's script, to measure common characters in that script's font.
+    static char16_t representative(Slot slot);
+    // The same for any script Qt knows, or 0 where there is none to hand.
+    static char32_t representative(QChar::Script script);
+
+    // The code point at text[i], moving i past it. A lone surrogate is a code point of its own.
+    static char32_t next(QStringView text, qsizetype& i)
+    {
+        const char16_t c = text[i++].unicode();
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text[i++].unicode());
+        return c;
+    }
+
+private:
+    static const std::uint8_t* table();
+};
+
+} // namespace platform

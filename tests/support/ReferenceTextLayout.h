@@ -1,0 +1,189 @@
+#pragma once
+
+// An independent reference for the text engine: the same rules for where lines may break, and
+// every candidate line measured by Qt's own layout of that line, as it is drawn. Slow (a Qt
+// layout per candidate line), plain, and meant to be obviously right.
+
+#include "platform/CharClass.h"
+#include "platform/TextEngine.h"
+
+#include <QFile>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace reference {
+
+struct Line
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    int width = 0;
+};
+
+// The text of a line as drawn: what shows nothing left out.
+inline QString drawnText(QStringView line)
+{
+    QString result;
+    for (QChar c : line) {
+        if (!platform::CharClass::isInvisible(c.unicode()))
+            result.append(c);
+    }
+    return result;
+}
+
+// The width Qt's layout gives a line of text in font, rounded up to whole pixels.
+inline int lineWidth(const QFont& font, QStringView line)
+{
+    const QString drawn = drawnText(line);
+    if (drawn.isEmpty())
+        return 0;
+    QTextLayout layout(drawn, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(1e9);
+    layout.endLayout();
+    return static_cast<int>(std::ceil(textLine.horizontalAdvance() - 1e-9));
+}
+
+struct Candidate
+{
+    qsizetype at;
+    qsizetype resume;
+};
+
+inline bool carried(QChar c)
+{
+    return c.isMark() || c.isLowSurrogate() || c.unicode() == 0x200D || (c.unicode() >= 0xFE00 && c.unicode() <= 0xFE0F)
+           || c.unicode() == 0x20E3;
+}
+
+// Where the hard line [begin, end) may break: at spaces that no mark follows, and where Unicode's
+// line breaking allows it next to a character of a script written without spaces.
+inline std::vector<Candidate> candidates(QStringView text, qsizetype begin, qsizetype end)
+{
+    std::vector<Candidate> result;
+    const QString hardLine = text.sliced(begin, end - begin).toString();
+    std::vector<qsizetype> unicodeBreaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, hardLine);
+    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < hardLine.size(); p = finder.toNextBoundary()) {
+        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+            continue;
+        const QString before = QString(hardLine.at(p - 1).isLowSurrogate() && p >= 2 ? hardLine.mid(p - 2, 2) : hardLine.mid(p - 1, 1));
+        const char32_t b = before.toUcs4().value(0);
+        const char32_t a = hardLine.mid(p, 2).toUcs4().value(0);
+        if (b == u' ' || a == u' ' || carried(hardLine.at(p)) || b == 0x200D)
+            continue;
+        if (platform::CharClass::isSpaceless(b) || platform::CharClass::isSpaceless(a))
+            result.push_back({begin + p, begin + p});
+    }
+    for (qsizetype i = begin; i < end; ++i) {
+        if (text[i] == u' ' && (i + 1 >= end || !carried(text[i + 1])))
+            result.push_back({i, i + 1});
+    }
+    std::sort(result.begin(), result.end(), [](const Candidate& x, const Candidate& y) { return x.at < y.at; });
+    return result;
+}
+
+// The lines of text wrapped at maxWidth, each as wide as Qt lays it out in font.
+inline std::vector<Line> breakText(const QFont& font, QStringView text, int maxWidth)
+{
+    std::vector<Line> lines;
+    auto fill = [&](qsizetype begin, qsizetype end) {
+        const std::vector<Candidate> breaks = candidates(text, begin, end);
+        qsizetype start = begin;
+        for (;;) {
+            // Lines are filled greedily: the last candidate whose line fits; the first one when
+            // even that is too wide; the whole rest when it fits or cannot break.
+            const Candidate* best = nullptr;
+            int bestWidth = 0;
+            bool overflow = false;
+            for (const Candidate& c : breaks) {
+                if (c.at <= start)
+                    continue;
+                const int w = lineWidth(font, text.sliced(start, c.at - start));
+                if (w > maxWidth && best) {
+                    overflow = true;
+                    break;
+                }
+                best = &c;
+                bestWidth = w;
+                if (w > maxWidth) {
+                    overflow = true;
+                    break;
+                }
+            }
+            if (!overflow) {
+                const int whole = lineWidth(font, text.sliced(start, end - start));
+                if (whole <= maxWidth || !best) {
+                    lines.push_back({start, end - start, whole});
+                    return;
+                }
+            }
+            lines.push_back({start, best->at - start, bestWidth});
+            start = best->resume;
+            if (start >= end)
+                return;
+        }
+    };
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    bool ended = false;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        fill(start, i);
+        qsizetype next = i + 1;
+        if (next < n && (text[next] == u'\r' || text[next] == u'\n') && text[next] != c)
+            ++next;
+        i = start = next;
+        if (start == n) {
+            ended = true;
+            break;
+        }
+    }
+    if (!ended)
+        fill(start, n);
+    return lines;
+}
+
+inline platform::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
+{
+    platform::TextExtent extent;
+    for (const Line& line : breakText(font, text, maxWidth)) {
+        extent.width = std::max(extent.width, line.width);
+        ++extent.lines;
+    }
+    return extent;
+}
+
+// Real text: the records of one file of the text corpora (records separated by lines holding
+// a single "%"), or nothing when the corpora were not made.
+inline std::vector<QString> corpus(const char* name)
+{
+    std::vector<QString> texts;
+    const QString folder = qEnvironmentVariable("CHAT_TEXT_CORPORA");
+    QFile file(folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".txt"));
+    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return texts;
+    const QString all = QString::fromUtf8(file.readAll());
+    for (const QString& record : all.split(u"\n%\n"_qs)) {
+        const QString text = record.trimmed();
+        if (!text.isEmpty())
+            texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace reference
