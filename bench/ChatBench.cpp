@@ -7,11 +7,15 @@
 // messages at the same width. The ratios stay meaningful on a busy or slow machine where the
 // times alone do not.
 //
-// Usage: chat-bench [--quick] [--count N]
+// Usage: chat-bench [--quick] [--count N] [--scripts]
 //   --quick    100,000 messages instead of 1,000,000, for a fast check that everything runs
 //   --count N  N messages
+//   --scripts  only the per-script table (first layouts of real text in many scripts, and
+//              repaints with a 1,000,000-character message of each script in view)
 // The targets are meant for 1,000,000 messages.
 
+#include "bench/BenchSupport.h"
+#include "bench/ScriptTable.h"
 #include "app/ChatWindow.h"
 #include "chat_view/ChatControl.h"
 #include "common/QuillonCommon.h"
@@ -46,84 +50,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
+
 
 // The random messages come from this seed, so every run of the benchmark measures the same ones.
 constexpr std::uint32_t kSeed = 20240611;
 constexpr int kFullCount = 1000000;
 constexpr int kQuickCount = 100000;
-// The transcript's size in the program's window.
-constexpr int kClientWidth = 635;
-constexpr int kClientHeight = 223;
 const char* const kFortuneFolder = "/usr/share/games/fortunes";
 const char* const kMemoryProbeArgument = "--memory-probe";
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void progress(const char* what)
-{
-    std::fprintf(stderr, "chat-bench: %s\n", what);
-    std::fflush(stderr);
-}
-
-// The times of a row's runs.
-struct Figure
-{
-    std::vector<double> times;
-
-    bool measured() const { return !times.empty(); }
-    int runs() const { return static_cast<int>(times.size()); }
-
-    double median() const
-    {
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-    double min() const { return *std::min_element(times.begin(), times.end()); }
-    double max() const { return *std::max_element(times.begin(), times.end()); }
-};
-
-// Runs one timed run, then as many more as fit into budgetSeconds of timed work, up to maxRuns in
-// all, so that slow rows are measured fewer times. run() does its own preparation and returns
-// only the seconds of what it times.
-template <typename Run>
-Figure repeat(Run&& run, double budgetSeconds, int maxRuns = 5)
-{
-    Figure figure;
-    figure.times.push_back(run());
-    const double first = std::max(figure.times.front(), 1e-9);
-    const int runs = std::clamp(static_cast<int>(budgetSeconds / first), 1, maxRuns);
-    while (figure.runs() < runs)
-        figure.times.push_back(run());
-    return figure;
-}
-
-// Paints the control the way the event loop would, until it owes nothing: a layout pass asks for
-// another paint at the bottom, and the scroll bar coming or going changes the width and asks for
-// another layout pass. Returns how many paints it took.
-int paintUntilSettled(TChatControl* chat)
-{
-    int paints = 0;
-    while ((chat->RepaintPending() || chat->LayoutPending()) && paints < 32) {
-        chat->viewport()->repaint();
-        ++paints;
-    }
-    return paints;
-}
-
-// Lets the event loop deliver what it has queued (the update requests that synchronous paints
-// leave behind, resize and layout events), outside any timing.
-void drainEvents(TChatControl* chat)
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    paintUntilSettled(chat);
-}
 
 // Fills the transcript the way the Generate button does: the text first, then the participant.
 void addRandomMessages(TChatControl* chat, int count)
@@ -179,35 +115,6 @@ void addFortuneMessages(TChatControl* chat, const FortuneLines& fortunes, int co
         chat->AddMessage(static_cast<std::uint8_t>(i % 2), fortunes.lines[static_cast<std::size_t>(i) % n]);
 }
 
-// A transcript control alone in a plain window, sized like the program's transcript and using
-// the program's font.
-class Transcript
-{
-public:
-    Transcript()
-    {
-        FParent = std::make_unique<QWidget>();
-        QFont font = FParent->font();
-        font.setFamily(QStringLiteral("Tahoma"));
-        font.setPixelSize(11);
-        FParent->setFont(font);
-        chat = new TChatControl(FParent.get());
-        resizeClient(kClientWidth);
-        FParent->show();
-        drainEvents(chat);
-    }
-
-    void resizeClient(int width)
-    {
-        FParent->resize(width, kClientHeight);
-        chat->setGeometry(0, 0, width, kClientHeight);
-    }
-
-    TChatControl* chat = nullptr;
-
-private:
-    std::unique_ptr<QWidget> FParent;
-};
 
 // What the naive baseline found, for the notes below the table.
 struct BaselineResult
@@ -330,115 +237,20 @@ MemoryResult measureMemory(int count)
     return result;
 }
 
-std::string formatSeconds(double seconds)
-{
-    char text[32];
-    if (seconds >= 1.0)
-        std::snprintf(text, sizeof text, "%.2f s", seconds);
-    else if (seconds >= 0.01)
-        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
-    else
-        std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
-    return text;
-}
-
-std::string formatRatio(double ratio)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", ratio);
-    return text;
-}
-
-std::string formatCount(int n)
-{
-    const std::string digits = std::to_string(n);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
-// One line of the table.
-struct Row
-{
-    std::string work;
-    std::string figure;
-    std::string runs;
-    std::string ratio;
-    std::string target;
-    std::string met;
-};
-
-// The width of UTF-8 text in characters, for lining up the columns.
-std::size_t displayWidth(const std::string& text)
-{
-    std::size_t width = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++width;
-    return width;
-}
-
-void printTable(const std::vector<Row>& rows)
-{
-    const Row header{"work", "median", "runs", "ratio to baseline", "target", "met"};
-    std::vector<std::size_t> widths(6, 0);
-    auto cells = [](const Row& row) {
-        return std::vector<const std::string*>{&row.work, &row.figure, &row.runs, &row.ratio, &row.target, &row.met};
-    };
-    for (const Row* row : {&header}) {
-        const auto c = cells(*row);
-        for (std::size_t i = 0; i < c.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(*c[i]));
-    }
-    for (const Row& row : rows) {
-        const auto c = cells(row);
-        for (std::size_t i = 0; i < c.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(*c[i]));
-    }
-    auto printRow = [&](const Row& row) {
-        const auto c = cells(row);
-        std::string line = "|";
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            const bool rightAligned = i >= 1 && i <= 3;
-            const std::string padding(widths[i] - displayWidth(*c[i]), ' ');
-            line += " " + (rightAligned ? padding + *c[i] : *c[i] + padding) + " |";
-        }
-        std::printf("%s\n", line.c_str());
-    };
-    printRow(header);
-    std::string rule = "|";
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        rule += std::string(widths[i] + 2, '-') + "|";
-    std::printf("%s\n", rule.c_str());
-    for (const Row& row : rows)
-        printRow(row);
-}
-
-// A timed row: its median, its ratio to the baseline, and whether it meets its target.
-Row timedRow(const std::string& work, const Figure& figure, const Figure& baseline, const std::string& target,
-             double targetSeconds)
-{
-    Row row{work, "-", "-", "-", target, "-"};
-    if (!figure.measured())
-        return row;
-    row.figure = formatSeconds(figure.median());
-    row.runs = std::to_string(figure.runs());
-    if (baseline.measured())
-        row.ratio = formatRatio(figure.median() / baseline.median());
-    if (targetSeconds > 0)
-        row.met = figure.median() <= targetSeconds ? "yes" : "NO";
-    return row;
-}
 
 struct Options
 {
     int count = kFullCount;
     bool memoryProbe = false;
+    bool scriptsOnly = false;
 };
+
+// Where the real text in many scripts is: $CHAT_TEXT_CORPORA, or the build's own folder.
+std::string corporaFolder()
+{
+    const QByteArray folder = qgetenv("CHAT_TEXT_CORPORA");
+    return folder.isEmpty() ? std::string(CHAT_TEXT_CORPORA) : folder.toStdString();
+}
 
 Options parseOptions(int argc, char** argv)
 {
@@ -448,10 +260,12 @@ Options parseOptions(int argc, char** argv)
             options.count = kQuickCount;
         } else if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
             options.count = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--scripts") == 0) {
+            options.scriptsOnly = true;
         } else if (std::strcmp(argv[i], kMemoryProbeArgument) == 0) {
             options.memoryProbe = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--count N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--count N] [--scripts]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -695,6 +509,8 @@ int runBenchmark(int count)
     for (const std::string& line : notes)
         std::printf("- %s\n", line.c_str());
     std::fflush(stdout);
+
+    runScriptTable(count, corporaFolder());
     return 0;
 }
 
@@ -704,9 +520,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The project's fonts, so that the figures do not depend on what else the machine has.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", CHAT_FONTCONFIG_FILE);
     const Options options = parseOptions(argc, argv);
     TApplication application(argc, argv);
     if (options.memoryProbe)
         return runMemoryProbe(options.count);
+    if (options.scriptsOnly) {
+        std::printf("Transcript benchmark, every script: %s messages\ncores: %u, Qt %s, platform %s\n",
+                    formatCount(options.count).c_str(), std::thread::hardware_concurrency(), qVersion(),
+                    qPrintable(QGuiApplication::platformName()));
+        runScriptTable(options.count, corporaFolder());
+        return 0;
+    }
     return runBenchmark(options.count);
 }

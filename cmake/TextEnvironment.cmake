@@ -3,7 +3,8 @@
 #
 # CHAT_FONTCONFIG_FILE: a font configuration that sees exactly the fonts linked into
 #   build/fonts/ (DejaVu for Latin, Greek, Cyrillic, Hebrew and Arabic; Noto CJK; Noto Color
-#   Emoji; Lohit Devanagari; Garuda for Thai), with the system's usual rules.
+#   Emoji; Lohit Devanagari) and Noto Sans Thai UI (scripts/test-fonts.sh), with the system's
+#   usual rules.
 # CHAT_TEXT_CORPORA: real text in many scripts (scripts/text-corpora.sh).
 
 set(CHAT_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
@@ -14,8 +15,7 @@ set(chat_font_files
   /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
   /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
   /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
-  /usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf
-  /usr/share/fonts/truetype/tlwg/Garuda.ttf)
+  /usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf)
 set(chat_missing_fonts "")
 foreach(font IN LISTS chat_font_files)
   get_filename_component(name ${font} NAME)
@@ -25,6 +25,11 @@ foreach(font IN LISTS chat_font_files)
     list(APPEND chat_missing_fonts ${name})
   endif()
 endforeach()
+execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test-fonts.sh ${CHAT_FONT_DIR}
+  RESULT_VARIABLE chat_test_fonts_result)
+if(NOT chat_test_fonts_result EQUAL 0)
+  list(APPEND chat_missing_fonts NotoSansThaiUI-Regular.ttf)
+endif()
 if(chat_missing_fonts)
   message(STATUS "Fonts missing for the tests (scripts/setup.sh installs them): ${chat_missing_fonts}")
 endif()

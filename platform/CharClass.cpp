@@ -26,6 +26,11 @@ bool isSimpleCharacter(char16_t c)
     if (in(c, 0x2010, 0x2027) || in(c, 0x2030, 0x203B) || in(c, 0x203D, 0x2048) || in(c, 0x204A, 0x205E)
         || in(c, 0x20A0, 0x20C0))
         return true; // punctuation and currency signs (not the two emoji among them)
+    if ((in(c, 0x2190, 0x21FF) && !in(c, 0x2194, 0x2199) && c != 0x21A9 && c != 0x21AA) || in(c, 0x2200, 0x22FF))
+        return true; // arrows (not the emoji among them) and mathematical operators
+    if (in(c, 0x2500, 0x259F)
+        || (in(c, 0x25A0, 0x25FF) && c != 0x25AA && c != 0x25AB && c != 0x25B6 && c != 0x25C0 && !in(c, 0x25FB, 0x25FE)))
+        return true; // box drawing, blocks and geometric shapes (not the emoji among them)
     if (in(c, 0x3000, 0x3029) || in(c, 0x3031, 0x303C) || c == 0x303E || c == 0x303F)
         return true; // CJK symbols and punctuation, without marks and the two emoji
     if (in(c, 0x3041, 0x3096) || in(c, 0x309B, 0x30FF) || in(c, 0x3105, 0x312F) || in(c, 0x3131, 0x318E))
@@ -93,6 +98,8 @@ std::unique_ptr<std::array<std::uint8_t, 0x10000>> buildTable()
             value = CharClass::Attached;
         if (!QChar::isSurrogate(c) && CharClass::isSpaceless(c))
             value |= CharClass::Spaceless;
+        if ((value & CharClass::SlotMask) == CharClass::Hebrew)
+            value |= CharClass::RightToLeft;
         (*table)[c] = value;
     }
     return table;
@@ -100,14 +107,13 @@ std::unique_ptr<std::array<std::uint8_t, 0x10000>> buildTable()
 
 } // namespace
 
-const std::uint8_t* CharClass::table()
-{
-    static const std::unique_ptr<std::array<std::uint8_t, 0x10000>> built = buildTable();
-    return built->data();
-}
+// Built when the program starts, before anything can measure text.
+const std::uint8_t* const CharClass::kTable = buildTable().release()->data();
 
 bool CharClass::isSpaceless(char32_t c)
 {
+    if (c < 0x10000 && kTable)
+        return kTable[c] & Spaceless;
     switch (QChar::script(c)) {
     case QChar::Script_Han:
     case QChar::Script_Hiragana:

@@ -44,10 +44,12 @@ public:
         // Must stay with the character before it (combining marks, joiners, variation
         // selectors, the second half of a surrogate pair): no line may start with it.
         Attached = 0x40,
+        // A simple character written right to left (the Hebrew letters).
+        RightToLeft = 0x80,
     };
 
     // The class of a UTF-16 unit, as Slot | Flags.
-    static std::uint8_t of(char16_t c) { return table()[c]; }
+    static std::uint8_t of(char16_t c) { return kTable[c]; }
     static Slot slot(char16_t c) { return Slot(of(c) & SlotMask); }
     static bool isInvisible(char16_t c) { return of(c) & Invisible; }
     static bool isAttached(char16_t c) { return of(c) & Attached; }
@@ -70,7 +72,7 @@ public:
     }
 
 private:
-    static const std::uint8_t* table();
+    static const std::uint8_t* const kTable;
 };
 
 } // namespace platform

@@ -23,6 +23,7 @@ public:
     const std::vector<TextLine>* find(QStringView text, int maxWidth);
     // Remembers lines as those of text at maxWidth, in place of the least recently used entry.
     const std::vector<TextLine>& insert(QStringView text, int maxWidth, std::vector<TextLine> lines);
+    void clear() { FEntries.clear(); }
 
 private:
     static constexpr std::size_t kEntries = 16;

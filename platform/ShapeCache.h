@@ -35,6 +35,11 @@ public:
     const Piece& piece(QStringView text, QChar::Script context);
 
     std::size_t size() const { return FPieces.size(); }
+    void clear()
+    {
+        FPieces.clear();
+        FStoredUnits = 0;
+    }
 
 private:
     struct Key

@@ -139,6 +139,32 @@ void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks
 
 } // namespace
 
+// Widths of lines of Latin text, summed from one table. The characters of a line are summed once
+// each, except those after the last break that fits, which the next line sums again.
+class TextEngine::LatinWidth
+{
+public:
+    LatinWidth(const TextEngine& engine, QStringView text) : FLatin(engine.FLatin), FText(text) {}
+
+    int operator()(qsizetype a, qsizetype b)
+    {
+        if (a != FStart || b < FEnd) {
+            FStart = FEnd = a;
+            FSum = 0;
+        }
+        for (; FEnd < b; ++FEnd)
+            FSum += FLatin[FText[FEnd].unicode()];
+        return pixelsFromFixed(FSum);
+    }
+
+private:
+    const std::array<std::int32_t, kLatinEnd>& FLatin;
+    QStringView FText;
+    qsizetype FStart = -1;
+    qsizetype FEnd = 0;
+    std::int64_t FSum = 0;
+};
+
 // Widths of lines of simple characters from the tables of advances. A character of no
 // particular script takes the script of the nearest one before it in the line that has one, or,
 // at the start of the line, of the first one after it. The characters of a line are summed once
@@ -269,11 +295,11 @@ TextEngine::TextEngine(const QFont& font)
     FAscent = lineMetrics.ascent();
     FLineHeight = lineMetrics.ascent() + lineMetrics.descent();
 
-    FAsciiFast = true;
-    for (char16_t c = 0; c < 0x80; ++c) {
-        FAscii[c] = advance(CharClass::Latin, c);
-        if (c >= 0x20 && c < 0x7F && FAscii[c] != advance(CharClass::Common, c))
-            FAsciiFast = false;
+    FLatinFast = true;
+    for (char16_t c = 0; c < kLatinEnd; ++c) {
+        FLatin[c] = advance(CharClass::Latin, c);
+        if (CharClass::slot(c) != CharClass::NotSimple && FLatin[c] != advance(CharClass::Common, c))
+            FLatinFast = false;
     }
 }
 
@@ -297,7 +323,7 @@ const std::int32_t* TextEngine::buildPage(CharClass::Slot slot, int page) const
         if ((cls & CharClass::Invisible) || isLineBreak(c) || own == CharClass::NotSimple) {
             value = 0; // shows nothing, or never looked up here
         } else if (own != CharClass::Common || before == 0) {
-            value = plainAdvance(QString(QChar(c)));
+            value = static_cast<std::int32_t>(std::lround(QFontMetricsF(FFont).horizontalAdvance(QChar(c)) * 64));
         } else {
             // A character of no script, as it measures after one of the slot's script.
             value = plainAdvance(prefix + QChar(c)) - prefixAdvance;
@@ -309,13 +335,50 @@ const std::int32_t* TextEngine::buildPage(CharClass::Slot slot, int page) const
     return FPages[slot][page].get();
 }
 
+namespace {
+
+// What a scan of a text finds out about its characters.
+struct TextClasses
+{
+    std::uint8_t flags = 0; // the union of their classes' flags
+    bool simple = true;     // every character is simple
+    bool latin = false;     // some character is a Latin letter
+    bool supplementary = false;
+    char16_t highest = 0;
+
+    explicit TextClasses(QStringView text)
+    {
+        for (QChar c : text) {
+            const std::uint8_t cls = CharClass::of(c.unicode());
+            const auto slot = CharClass::Slot(cls & CharClass::SlotMask);
+            flags |= cls;
+            simple &= slot != CharClass::NotSimple;
+            latin |= slot == CharClass::Latin;
+            supplementary |= c.isHighSurrogate();
+            highest = std::max(highest, c.unicode());
+        }
+    }
+
+    bool tables() const { return simple && !((flags & CharClass::RightToLeft) && latin); }
+};
+
+} // namespace
+
 bool TextEngine::hasTableAdvances(QStringView text) const
 {
-    for (QChar c : text) {
-        if (CharClass::slot(c.unicode()) == CharClass::NotSimple)
-            return false;
-    }
-    return true;
+    return TextClasses(text).tables();
+}
+
+const QFont& TextEngine::fontFor(QStringView text) const
+{
+    const TextClasses classes(text);
+    return classes.tables() && !(classes.flags & CharClass::RightToLeft) ? FFont : FShapedFont;
+}
+
+void TextEngine::forget() const
+{
+    FShapes.clear();
+    FLines.clear();
 }
 
 bool TextEngine::mayBreak(QStringView text)
@@ -398,17 +461,9 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
 template <typename EmitLine>
 void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
 {
-    std::uint8_t classes = 0;
-    bool simple = true;
-    bool supplementary = false;
-    for (QChar c : text) {
-        const std::uint8_t cls = CharClass::of(c.unicode());
-        classes |= cls;
-        simple &= (cls & CharClass::SlotMask) != CharClass::NotSimple;
-        supplementary |= c.isHighSurrogate();
-    }
+    const TextClasses classes(text);
     auto spacelessIn = [&](qsizetype begin, qsizetype end) {
-        if (!(classes & CharClass::Spaceless) && !supplementary)
+        if (!(classes.flags & CharClass::Spaceless) && !classes.supplementary)
             return false;
         for (qsizetype i = begin; i < end;) {
             if (CharClass::isSpaceless(CharClass::next(text.first(end), i)))
@@ -416,7 +471,12 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
         }
         return false;
     };
-    if (simple) {
+    if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
+        LatinWidth widthOf(*this, text);
+        forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine);
+        });
+    } else if (classes.tables()) {
         TableWidth widthOf(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
             layoutHardLine(text, begin, end, spacelessIn(begin, end), false, maxWidth, widthOf, emitLine);
@@ -439,10 +499,10 @@ TextExtent TextEngine::measure(QStringView text, int maxWidth) const
         highest = std::max(highest, c.unicode());
         lowest = std::min(lowest, c.unicode());
     }
-    if (FAsciiFast && highest < 0x7F && lowest > u' ') {
+    if (FLatinFast && highest < 0x7F && lowest > u' ') {
         std::int64_t sum = 0;
         for (QChar c : text)
-            sum += FAscii[c.unicode()];
+            sum += FLatin[c.unicode()];
         return TextExtent{pixelsFromFixed(sum), 1};
     }
 

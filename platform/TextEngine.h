@@ -42,8 +42,9 @@ public:
     // The font as this engine sets simple text in it, and as it shapes other text.
     const QFont& font() const { return FFont; }
     const QFont& shapedFont() const { return FShapedFont; }
-    // The font text is drawn in.
-    const QFont& fontFor(QStringView text) const { return hasTableAdvances(text) ? FFont : FShapedFont; }
+    // The font text is drawn in: unshaped for text of simple characters written left to right,
+    // shaped for the rest (Qt sets right-to-left text in visual order only when it shapes it).
+    const QFont& fontFor(QStringView text) const;
     int lineHeight() const { return FLineHeight; }
     int ascent() const { return FAscent; }
 
@@ -60,18 +61,26 @@ public:
     // The text of one line as it is drawn: characters that show nothing removed.
     static QString lineText(QStringView text, const TextLine& line);
 
-    // Whether text is measured from the tables of advances (it is made of simple characters).
+    // Whether text is measured from the tables of advances: it is made of simple characters,
+    // and is not right-to-left text with Latin letters in it (those are shaped, and shaping
+    // joins some Latin letters into ligatures).
     bool hasTableAdvances(QStringView text) const;
 
     // Whether text has a place where it may break within a line, so that its size depends on
     // the width it is wrapped at. Text that has none is one line per hard line at any width.
     static bool mayBreak(QStringView text);
 
+    // Forgets the shaped words and the remembered lines, as if no text had been measured yet
+    // (the tables of advances stay). For measuring first layouts.
+    void forget() const;
+
     explicit TextEngine(const QFont& font);
 
 private:
+    class LatinWidth;
     class TableWidth;
     class ShapedWidth;
+    friend class LatinWidth;
     friend class TableWidth;
     friend class ShapedWidth;
 
@@ -97,10 +106,11 @@ private:
     QFont FShapedFont;
     int FLineHeight = 0;
     int FAscent = 0;
-    // Printable ASCII in a Latin line, for the first look at a text, where ASCII measures the
-    // same with no script around it.
-    bool FAsciiFast = false;
-    std::array<std::int32_t, 0x80> FAscii{};
+    // Latin-1 and Latin Extended-A in a Latin line, where they measure the same with no script
+    // around them: texts made only of them need no script at all.
+    static constexpr char16_t kLatinEnd = 0x180;
+    bool FLatinFast = false;
+    std::array<std::int32_t, kLatinEnd> FLatin{};
     // Advances by script slot and page of 256 characters, in 1/64 pixel.
     using Page = std::unique_ptr<std::int32_t[]>;
     mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;

@@ -1,0 +1,249 @@
+#include "bench/ScriptTable.h"
+
+#include "bench/BenchSupport.h"
+#include "platform/Messages.h"
+#include "platform/TextEngine.h"
+#include "toolkit/TStringList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+
+#include <climits>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+// At most this many distinct texts of a script are cycled through; the naive loop measures each
+// of them once, which costs what it costs for any number of messages cycling through them.
+constexpr std::size_t kMostDistinct = 4000;
+constexpr qsizetype kLongMessage = 1000000;
+
+struct Script
+{
+    const char* name;
+    const char* file; // in the corpora folder; nullptr: the English fortunes
+    double target;    // the first layout's ratio to the naive loop at the most
+};
+
+constexpr Script kScripts[] = {
+    {"English", nullptr, 0.05},    {"Russian", "russian", 0.05}, {"Hebrew", "hebrew", 0.05},
+    {"Chinese", "chinese", 0.05},  {"Japanese", "japanese", 0.05}, {"Korean", "korean", 0.05},
+    {"Arabic", "arabic", 0.2},     {"Persian", "persian", 0.2},  {"Hindi", "hindi", 0.2},
+    {"Thai", "thai", 0.2},         {"emoji-rich", "emoji", 0.2},
+};
+
+std::vector<QString> readRecords(const QString& path, std::vector<QString>& into)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return into;
+    const QString all = QString::fromUtf8(file.readAll());
+    for (const QString& record : all.split(QStringLiteral("\n%\n"))) {
+        const QString text = record.trimmed();
+        if (!text.isEmpty())
+            into.push_back(text);
+    }
+    return into;
+}
+
+std::vector<QString> textsOf(const Script& script, const std::string& corpora)
+{
+    std::vector<QString> texts;
+    if (script.file) {
+        readRecords(QString::fromStdString(corpora) + u'/' + QString::fromLatin1(script.file) + QStringLiteral(".txt"),
+                    texts);
+    } else {
+        const QDir folder(QStringLiteral("/usr/share/games/fortunes"));
+        for (const QFileInfo& info : folder.entryInfoList(QDir::Files, QDir::Name)) {
+            if (info.suffix() != u"dat" && info.suffix() != u"u8")
+                readRecords(info.filePath(), texts);
+        }
+    }
+    if (texts.size() > kMostDistinct) {
+        // An even spread over the whole corpus.
+        std::vector<QString> spread;
+        for (std::size_t i = 0; i < kMostDistinct; ++i)
+            spread.push_back(texts[i * texts.size() / kMostDistinct]);
+        texts = std::move(spread);
+    }
+    return texts;
+}
+
+// Seconds per message of the naive loop over texts.
+double naivePerMessage(const std::vector<QString>& texts, const QFont& font, int limit)
+{
+    const Figure figure = repeat(
+        [&] {
+            const QFontMetrics metrics(font);
+            long long sum = 0;
+            const auto start = Clock::now();
+            for (const QString& text : texts)
+                sum += metrics.boundingRect(QRect(0, 0, limit, INT_MAX), Qt::TextWordWrap, text).height();
+            const double seconds = secondsSince(start);
+            if (sum < 0)
+                std::printf("?");
+            return seconds;
+        },
+        6.0, 3);
+    return figure.median() / double(texts.size());
+}
+
+struct LongMessageTimes
+{
+    double scroll = 0;
+    double post = 0;
+    double resize = 0;
+    double worst() const { return std::max({scroll, post, resize}); }
+};
+
+// Repaints with a 1,000,000-character message of the script at the bottom of the view.
+LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
+{
+    QString message;
+    message.reserve(kLongMessage + 4096);
+    for (std::size_t i = 0; message.size() < kLongMessage; i = (i + 1) % texts.size()) {
+        message += texts[i];
+        message += u' ';
+    }
+    message.truncate(kLongMessage);
+
+    Transcript transcript;
+    TChatControl* chat = transcript.chat;
+    chat->AddMessage(0, u"Here it comes:");
+    chat->AddMessage(1, message);
+    paintUntilSettled(chat);
+    drainEvents(chat);
+    LongMessageTimes times;
+    const Figure scroll = repeat(
+        [&] {
+            chat->Perform(WM_VSCROLL, SB_PAGEUP, 0);
+            const auto start = Clock::now();
+            paintUntilSettled(chat);
+            const double seconds = secondsSince(start);
+            chat->Perform(WM_VSCROLL, SB_BOTTOM, 0);
+            drainEvents(chat);
+            return seconds;
+        },
+        2.0);
+    const Figure post = repeat(
+        [&] {
+            const auto start = Clock::now();
+            chat->AddMessage(0, u"That was long.");
+            paintUntilSettled(chat);
+            const double seconds = secondsSince(start);
+            drainEvents(chat);
+            return seconds;
+        },
+        2.0);
+    int run = 0;
+    const Figure resize = repeat(
+        [&] {
+            ++run;
+            const auto start = Clock::now();
+            transcript.resizeClient(kClientWidth + (run % 2 == 1 ? 4 : 0));
+            paintUntilSettled(chat);
+            const double seconds = secondsSince(start);
+            drainEvents(chat);
+            return seconds;
+        },
+        2.0);
+    times.scroll = scroll.median();
+    times.post = post.median();
+    times.resize = resize.median();
+    return times;
+}
+
+} // namespace
+
+void runScriptTable(int count, const std::string& corpora)
+{
+    const std::string n = formatCount(count);
+    std::vector<Row> rows;
+    std::vector<std::string> notes;
+    double englishFirst = 0;
+    double englishRatio = 0;
+    char text[512];
+    for (const Script& script : kScripts) {
+        const std::vector<QString> texts = textsOf(script, corpora);
+        if (texts.empty()) {
+            std::snprintf(text, sizeof text, "%s: no text (%s): skipped", script.name,
+                          script.file ? "scripts/text-corpora.sh makes the corpora" : "Debian's package fortunes");
+            notes.push_back(text);
+            continue;
+        }
+        std::snprintf(text, sizeof text, "%s: first layout", script.name);
+        progress(text);
+        Transcript transcript;
+        TChatControl* chat = transcript.chat;
+        for (int i = 0; i < count; ++i)
+            chat->AddMessage(static_cast<std::uint8_t>(i % 2), texts[static_cast<std::size_t>(i) % texts.size()]);
+        const QFont font = chat->font();
+        const int limit = chat->ClientWidth() / 2 - TChatControl::Margin;
+        platform::TextEngine::ForFont(font)->forget();
+        Figure first;
+        {
+            const auto start = Clock::now();
+            chat->viewport()->repaint();
+            first.times.push_back(secondsSince(start));
+        }
+        drainEvents(chat);
+        std::snprintf(text, sizeof text, "%s: naive loop", script.name);
+        progress(text);
+        Figure naive;
+        naive.times.push_back(naivePerMessage(texts, font, limit) * count);
+        const double ratio = first.median() / naive.median();
+        std::string target = "≤ " + formatRatio(script.target) + " × naive";
+        bool met = ratio <= script.target;
+        if (!script.file) {
+            englishFirst = first.median();
+            englishRatio = ratio;
+        } else if (script.target <= 0.05 && englishFirst > 0) {
+            target += ", ≤ 2 × English";
+            met = met && ratio <= 2 * englishRatio;
+        }
+        Row row = timedRow("first layout, " + n + " " + script.name + " messages", first, naive, target, 0);
+        row.met = met ? "yes" : "NO";
+        rows.push_back(timedRow(std::string("naive loop, ") + n + " " + script.name + " messages", naive, naive, "", 0));
+        rows.push_back(row);
+        std::snprintf(text, sizeof text, "%s: %zu distinct texts cycled, %.1f units each on average; naive loop %.1f µs a message",
+                      script.name, texts.size(),
+                      [&] {
+                          double units = 0;
+                          for (const QString& t : texts)
+                              units += double(t.size());
+                          return units / double(texts.size());
+                      }(),
+                      naive.median() / count * 1e6);
+        notes.push_back(text);
+    }
+    for (const Script& script : kScripts) {
+        const std::vector<QString> texts = textsOf(script, corpora);
+        if (texts.empty())
+            continue;
+        std::snprintf(text, sizeof text, "%s: a 1,000,000-character message", script.name);
+        progress(text);
+        const LongMessageTimes times = measureLongMessage(texts);
+        Figure worst;
+        worst.times.push_back(times.worst());
+        Row row = timedRow(std::string("repaint with a 1,000,000-character ") + script.name + " message in view, slowest",
+                           worst, Figure(), "≤ 16 ms", 0.016);
+        row.runs = "3×";
+        rows.push_back(row);
+        std::snprintf(text, sizeof text, "%s 1,000,000 characters: scroll %s, post %s, resize %s", script.name,
+                      formatSeconds(times.scroll).c_str(), formatSeconds(times.post).c_str(),
+                      formatSeconds(times.resize).c_str());
+        notes.push_back(text);
+    }
+    std::printf("\nEvery script (first layout: nothing measured or shaped before; the naive loop is Qt's word-wrapping "
+                "bounding rectangle once per message over the same texts)\n\n");
+    printTable(rows);
+    std::printf("\n");
+    for (const std::string& line : notes)
+        std::printf("- %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace bench
