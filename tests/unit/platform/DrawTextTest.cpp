@@ -247,4 +247,33 @@ TEST_F(DrawTextPaint, AmpersandIsDrawn)
     EXPECT_GT(withCount, withoutCount + 10);
 }
 
+// Marks that hang below a line (Devanagari vowel signs under a conjunct) reach into the box of
+// the line below: every background is painted before any text, so the next line's background
+// does not cover them.
+TEST_F(DrawTextPaint, MarksBelowALineSurviveTheNextLine)
+{
+    const QString candidates[] = {u"ड्रृ"_qs, u"ह्रृ"_qs, u"द्यु"_qs, u"क्रु"_qs, u"ट्रू"_qs};
+    const auto isInk = [](QRgb pixel) { return qGreen(pixel) < 100; }; // dark on white and on the green background
+    int checked = 0;
+    for (const QString& word : candidates) {
+        SCOPED_TRACE(word.toStdString());
+        // The word alone, on the first line of a wide rectangle.
+        const QImage alone = draw(word, {10, 5, 190, 55}, DT_LEFT | DT_WORDBREAK);
+        QRect below(0, 5 + lineHeight, 200, lineHeight);
+        const QRect hanging = platform_test::inkBounds(alone.copy(below), isInk);
+        if (hanging.isNull())
+            continue; // nothing of it reaches below its line in this font
+        ++checked;
+        // The same word with a second line under it: what hung below must still be there.
+        const QImage twoLines = draw(word + u"\n"_qs + word, {10, 5, 190, 55}, DT_LEFT | DT_WORDBREAK);
+        int lost = 0;
+        for (int y = below.top(); y < below.top() + 3; ++y)
+            for (int x = 0; x < 200; ++x)
+                lost += isInk(alone.pixel(x, y)) && !isInk(twoLines.pixel(x, y));
+        EXPECT_EQ(lost, 0) << "pixels of the marks below the first line painted over";
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "No Devanagari font whose marks reach below the line";
+}
+
 } // namespace
