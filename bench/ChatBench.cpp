@@ -844,8 +844,8 @@ AccessibilityProbeResult probeAccessibility(int count, bool bridgeOn)
             result.heapGrowth = parts[1].toLongLong();
         else if (parts.size() == 5 && parts[0] == u"read") {
             char text[160];
-            std::snprintf(text, sizeof text, "message %s: %s the first time, %s again", qPrintable(parts[1].toString()),
-                          formatSeconds(parts[2].toDouble()).c_str(), formatSeconds(parts[3].toDouble()).c_str());
+            std::snprintf(text, sizeof text, "message %s: %.2f µs the first time, %.3f µs again",
+                          qPrintable(parts[1].toString()), parts[2].toDouble() * 1e6, parts[3].toDouble() * 1e6);
             result.reads.push_back(text);
         }
     }

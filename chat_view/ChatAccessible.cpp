@@ -47,12 +47,22 @@ const TStringList* ChatAccessible::Messages() const
     return control != nullptr ? control->Strings() : nullptr;
 }
 
+ChatAccessibleMessage* ChatAccessible::KeptItem(int index, QAccessible::Id id) const
+{
+    // An id names this list's item only while the framework keeps it: when the framework ends,
+    // it deletes every interface in its own order, and a deleted item's id may be given again.
+    auto* item = dynamic_cast<ChatAccessibleMessage*>(QAccessible::accessibleInterface(id));
+    return item != nullptr && item->List() == this && item->Index() == index ? item : nullptr;
+}
+
 void ChatAccessible::ForgetItems()
 {
     std::unordered_map<int, QAccessible::Id> items;
     items.swap(FItems);
-    for (const auto& [index, id] : items)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [index, id] : items) {
+        if (KeptItem(index, id) != nullptr)
+            QAccessible::deleteAccessibleInterface(id);
+    }
 }
 
 QString ChatAccessible::text(QAccessible::Text t) const
@@ -75,7 +85,7 @@ QAccessibleInterface* ChatAccessible::child(int index) const
         return nullptr;
     const auto found = FItems.find(index);
     if (found != FItems.end()) {
-        if (QAccessibleInterface* item = QAccessible::accessibleInterface(found->second))
+        if (ChatAccessibleMessage* item = KeptItem(index, found->second))
             return item;
         FItems.erase(found);
     }

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+class ChatAccessibleMessage;
 class TChatControl;
 class TStringList;
 
@@ -40,5 +41,8 @@ public:
     const TStringList* Messages() const;
 
 private:
+    ChatAccessibleMessage* KeptItem(int index, QAccessible::Id id) const;
+
+    // The items made so far, by index.
     mutable std::unordered_map<int, QAccessible::Id> FItems;
 };
