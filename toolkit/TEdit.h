@@ -49,7 +49,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-protected:
     // Whether the hint names the box; a box with a label of its own is named by the label.
     bool FHintNamesBox = true;
 
