@@ -8,6 +8,10 @@
                                               ("button|NAME|X Y W H", screen coordinates)
     a11y.py controls PID                      the main window's text boxes and buttons, one a
                                               line: ROLE|NAME|DESCRIPTION
+    a11y.py listen PID EVENT SECONDS          prints "ready" once it listens, then for SECONDS
+                                              each EVENT (e.g. object:children-changed) that the
+                                              program raises: TYPE|DETAIL1|NAME OF ITS OBJECT|
+                                              NAME OF ITS SOURCE
     a11y.py transcript PID COUNT [INDEX...]   waits up to 20 s for the transcript to have COUNT
                                               items (any number when COUNT is "-") and prints
                                               it: "list|NAME|ITEMS|X Y W H",
@@ -194,6 +198,27 @@ def transcript(pid, args):
     return 0
 
 
+def listen(pid, event, seconds):
+    from gi.repository import GLib
+
+    def on_event(e):
+        try:
+            if e.host_application is None or e.host_application.get_process_id() != pid:
+                return
+            data = e.any_data
+            name = data.name if data is not None and hasattr(data, "name") else ""
+            source = e.source.name if e.source is not None else ""
+        except Exception:  # an object that went away while we looked
+            return
+        print(f"{e.type}|{e.detail1}|{name}|{source}", flush=True)
+
+    pyatspi.Registry.registerEventListener(on_event, event)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -205,6 +230,8 @@ def main(argv):
         return focused(pid)
     if command == "controls":
         return controls(pid)
+    if command == "listen":
+        return listen(pid, argv[3], float(argv[4]))
     if command == "transcript":
         return transcript(pid, argv[3:])
     if command == "dialog":

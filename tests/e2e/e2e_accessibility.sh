@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a screen reader reads: the transcript is a list named "Transcript" with one item per
 # message, named by its text and described by its participant, placed on its bubble; a posted
-# message is the list's new last item; after a Generate the oldest messages are off screen. The
+# message is the list's new last item, and a listening reader hears it added; a Generate of 1000
+# is not announced message by message, and its oldest messages are off screen. The
 # input boxes are named by their hints, the count box by its label, the button by its caption.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -43,13 +44,25 @@ expect_eq "$extent" "$(bubble_extent left)" "the extent of the item Gamma: its p
 expect_eq "$states" "showing visible focused" "the states of the newest item in view"
 expect_eq "$(sed -n 3p <<<"$lines" | cut -d'|' -f6)" "showing visible" "the states of an older item in view"
 
-say "posting a message from Edit2"
+say "posting a message from Edit2, with a reader listening for new children"
 read -r x y <<<"$(edit2_point "$W" "$H")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 type_and_wait "See you at eight" typed "$(edit2_interior "$W" "$H")"
+events="$E2E_OUT/events.txt"
+a11y listen "$E2E_APP_PID" object:children-changed 30 >"$events" 2>"$E2E_OUT/listener.log" &
+listener=$!
+x_session_pids+=("$listener") # ended with the session if the test fails before it ends
+wait_for 15 grep -qx ready "$events" || fail "the listener did not start"
 cp "$SHOT" "$E2E_OUT/before-post.ppm"
 xdotool key Return
 wait_change posted "$E2E_OUT/before-post.ppm"
+wait_for 10 grep -q "children-changed:add" "$events" || true
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+sed 's/^/   /' "$events"
+expect_eq "$(grep -c "children-changed:add" "$events")" 1 "children-added events the reader heard"
+expect_eq "$(grep "children-changed:add" "$events" | cut -d'|' -f3,4)" "See you at eight|Transcript" \
+  "the new child it names, and the list it was added to"
 lines=$(a11y transcript "$E2E_APP_PID" 4 -1) || fail "the transcript did not get a fourth item"
 sed 's/^/   /' <<<"$lines"
 IFS='|' read -r _ index name description extent states <<<"$(sed -n 2p <<<"$lines")"
@@ -57,9 +70,19 @@ expect_eq "$index|$name|$description" "3|See you at eight|second participant" "t
 expect_eq "$extent" "$(bubble_extent right)" "its extent: the new green bubble"
 expect_eq "$states" "showing visible" "its states"
 
-say "Generate 1000"
+say "Generate 1000, with the reader listening"
+a11y listen "$E2E_APP_PID" object:children-changed 30 >"$events" 2>"$E2E_OUT/listener.log" &
+listener=$!
+x_session_pids+=("$listener")
+wait_for 15 grep -qx ready "$events" || fail "the listener did not start"
 xdotool mousemove --window "$E2E_WID" 244 22 click 1
 lines=$(a11y transcript "$E2E_APP_PID" 1000 0 -1) || fail "the transcript did not get 1000 items after Generate"
+settle generated
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+# The list's change is a model reset, which the bridge of this Qt version does not pass on;
+# what matters is that no message is announced one by one.
+expect_eq "$(grep -c '|Transcript$' "$events" || true)" 0 "children-changed events of the transcript the reader heard during a Generate of 1000"
 sed 's/^/   /' <<<"$lines"
 IFS='|' read -r _ _ name _ extent states <<<"$(sed -n 2p <<<"$lines")"
 [ -n "$name" ] || fail "the first generated message has no name"
