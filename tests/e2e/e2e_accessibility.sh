@@ -11,6 +11,23 @@ e2e_start_app
 settle start
 read -r W H <<<"$(image_size)"
 
+# A reader listening for children-changed events of the program, in the background; the
+# events it hears go to $events. It is the interpreter itself, so that its id ends it, and it is
+# ended with the session if the test fails first.
+events="$E2E_OUT/events.txt"
+listener=""
+start_listener() {
+  /usr/bin/python3 "$E2E_LIB_DIR/a11y.py" listen "$E2E_APP_PID" object:children-changed 30 \
+    >"$events" 2>"$E2E_OUT/listener.log" &
+  listener=$!
+  x_session_pids+=("$listener")
+  wait_for 15 grep -qx ready "$events" || fail "the listener did not start"
+}
+stop_listener() {
+  kill "$listener" 2>/dev/null || true
+  wait "$listener" 2>/dev/null || true
+}
+
 say "the window's controls"
 controls=$(a11y controls "$E2E_APP_PID") || fail "the window's controls are not in the accessibility tree"
 sed 's/^/   /' <<<"$controls"
@@ -48,17 +65,12 @@ say "posting a message from Edit2, with a reader listening for new children"
 read -r x y <<<"$(edit2_point "$W" "$H")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 type_and_wait "See you at eight" typed "$(edit2_interior "$W" "$H")"
-events="$E2E_OUT/events.txt"
-a11y listen "$E2E_APP_PID" object:children-changed 30 >"$events" 2>"$E2E_OUT/listener.log" &
-listener=$!
-x_session_pids+=("$listener") # ended with the session if the test fails before it ends
-wait_for 15 grep -qx ready "$events" || fail "the listener did not start"
+start_listener
 cp "$SHOT" "$E2E_OUT/before-post.ppm"
 xdotool key Return
 wait_change posted "$E2E_OUT/before-post.ppm"
 wait_for 10 grep -q "children-changed:add" "$events" || true
-kill "$listener" 2>/dev/null || true
-wait "$listener" 2>/dev/null || true
+stop_listener
 sed 's/^/   /' "$events"
 expect_eq "$(grep -c "children-changed:add" "$events")" 1 "children-added events the reader heard"
 expect_eq "$(grep "children-changed:add" "$events" | cut -d'|' -f3,4)" "See you at eight|Transcript" \
@@ -71,15 +83,11 @@ expect_eq "$extent" "$(bubble_extent right)" "its extent: the new green bubble"
 expect_eq "$states" "showing visible" "its states"
 
 say "Generate 1000, with the reader listening"
-a11y listen "$E2E_APP_PID" object:children-changed 30 >"$events" 2>"$E2E_OUT/listener.log" &
-listener=$!
-x_session_pids+=("$listener")
-wait_for 15 grep -qx ready "$events" || fail "the listener did not start"
+start_listener
 xdotool mousemove --window "$E2E_WID" 244 22 click 1
 lines=$(a11y transcript "$E2E_APP_PID" 1000 0 -1) || fail "the transcript did not get 1000 items after Generate"
 settle generated
-kill "$listener" 2>/dev/null || true
-wait "$listener" 2>/dev/null || true
+stop_listener
 # The list's change is a model reset, which the bridge of this Qt version does not pass on;
 # what matters is that no message is announced one by one.
 expect_eq "$(grep -c '|Transcript$' "$events" || true)" 0 "children-changed events of the transcript the reader heard during a Generate of 1000"
