@@ -7,11 +7,14 @@
 // messages at the same width. The ratios stay meaningful on a busy or slow machine where the
 // times alone do not.
 //
-// Usage: chat-bench [--quick] [--count N] [--scripts]
-//   --quick    100,000 messages instead of 1,000,000, for a fast check that everything runs
-//   --count N  N messages
-//   --scripts  only the per-script table (first layouts of real text in many scripts, and
-//              repaints with a 1,000,000-character message of each script in view)
+// Usage: chat-bench [--quick] [--count N] [--scripts] [--accessibility]
+//   --quick          100,000 messages instead of 1,000,000, for a fast check that everything runs
+//   --count N        N messages
+//   --scripts        only the per-script table (first layouts of real text in many scripts, and
+//                    repaints with a 1,000,000-character message of each script in view)
+//   --accessibility  instead of the table above, what the accessibility bridge costs: Generate on
+//                    a real display with the bridge off and on, in child processes (needs an X
+//                    display and a session bus; scripts/bench-accessibility.sh provides both)
 // The targets are meant for 1,000,000 messages.
 
 #include "bench/BenchSupport.h"
@@ -25,14 +28,19 @@
 #include "toolkit/TLabeledEdit.h"
 #include "toolkit/TStringList.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QWindow>
 #include <QWidget>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +67,8 @@ constexpr int kFullCount = 1000000;
 constexpr int kQuickCount = 100000;
 const char* const kFortuneFolder = "/usr/share/games/fortunes";
 const char* const kMemoryProbeArgument = "--memory-probe";
+const char* const kAccessibilityArgument = "--accessibility";
+const char* const kAccessibilityProbeArgument = "--accessibility-probe";
 
 
 // Fills the transcript the way the Generate button does: the text first, then the participant.
@@ -243,6 +253,8 @@ struct Options
     int count = kFullCount;
     bool memoryProbe = false;
     bool scriptsOnly = false;
+    bool accessibility = false;
+    bool accessibilityProbe = false;
 };
 
 // Where the real text in many scripts is: $CHAT_TEXT_CORPORA, or the build's own folder.
@@ -264,8 +276,12 @@ Options parseOptions(int argc, char** argv)
             options.scriptsOnly = true;
         } else if (std::strcmp(argv[i], kMemoryProbeArgument) == 0) {
             options.memoryProbe = true;
+        } else if (std::strcmp(argv[i], kAccessibilityArgument) == 0) {
+            options.accessibility = true;
+        } else if (std::strcmp(argv[i], kAccessibilityProbeArgument) == 0) {
+            options.accessibilityProbe = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--count N] [--scripts]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--count N] [--scripts] [--accessibility]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -514,19 +530,246 @@ int runBenchmark(int count)
     return 0;
 }
 
+// --- what the accessibility bridge costs -------------------------------------------------------
+//
+// The bridge to assistive technology is on for a whole process or off, so the two are measured in
+// child processes on the same display and bus, taking turns: one with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1,
+// as when a screen reader runs, one without. Each does what the Generate row does, in the
+// program's window, and reports its times and its resident size.
+
+// The bytes the allocator has handed out and not had back, over all its arenas: unlike the resident
+// size, it does not depend on when freed memory goes back to the system.
+long long heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The child process: three Generates, each timed to the first frame at the bottom and to the
+// moment the event loop has delivered everything queued (the announcement to assistive technology
+// among it); the resident size before the first and after the last, at rest; and how long a
+// reader's questions about the first and the last message take.
+int runAccessibilityProbe(int count)
+{
+    auto form = std::make_unique<TForm4>();
+    form->show();
+    TChatControl* chat = form->ChatControl1;
+    for (int i = 0; i < 500 && !(form->windowHandle() && form->windowHandle()->isExposed()); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    drainEvents(chat);
+    form->LabeledEdit1->SetText(QString::number(count));
+    const long before = residentKiB();
+    const long long heapBefore = heapInUse();
+    std::printf("bridge-active %d\n", QAccessible::isActive() ? 1 : 0);
+    for (int run = 0; run < 3; ++run) {
+        chat->Strings()->Clear();
+        drainEvents(chat);
+        RandSeed = kSeed;
+        const auto start = Clock::now();
+        form->Button1Click(nullptr);
+        paintUntilSettled(chat);
+        const double frame = secondsSince(start);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        paintUntilSettled(chat);
+        const double settled = secondsSince(start);
+        std::printf("frame %.9f\nsettled %.9f\n", frame, settled);
+        drainEvents(chat);
+    }
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::printf("growth-kib %ld\nheap-growth %lld\n", residentKiB() - before, heapInUse() - heapBefore);
+
+    // A reader's questions: the name of the first and of the last message, asked the first time
+    // (the item is made then) and again.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(chat);
+    const int n = list ? list->childCount() : 0;
+    for (const int index : {0, n - 1}) {
+        if (index < 0)
+            continue;
+        auto start = Clock::now();
+        const QString name = list->child(index)->text(QAccessible::Name);
+        const double first = secondsSince(start);
+        constexpr int kRepeats = 1000;
+        start = Clock::now();
+        std::size_t length = static_cast<std::size_t>(name.size());
+        for (int r = 0; r < kRepeats; ++r)
+            length += list->child(index)->text(QAccessible::Name).size();
+        const double again = secondsSince(start) / kRepeats;
+        // The length read is printed so that the reads cannot be left out.
+        std::printf("read %d %.9f %.9f %zu\n", index, first, again, length / (kRepeats + 1));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+struct AccessibilityProbeResult
+{
+    bool ok = false;
+    bool active = false;
+    Figure frame;
+    Figure settled;
+    long growthKiB = 0;
+    long long heapGrowth = 0;
+    std::vector<std::string> reads;
+};
+
+AccessibilityProbeResult probeAccessibility(int count, bool bridgeOn)
+{
+    AccessibilityProbeResult result;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (bridgeOn)
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    else
+        environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kAccessibilityProbeArgument), QStringLiteral("--count"), QString::number(count)});
+    if (!probe.waitForFinished(600000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return result;
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    for (QStringView line : QStringView(output).split(u'\n')) {
+        const auto parts = line.split(u' ');
+        if (parts.size() == 2 && parts[0] == u"bridge-active")
+            result.active = parts[1] == u"1";
+        else if (parts.size() == 2 && parts[0] == u"frame")
+            result.frame.times.push_back(parts[1].toDouble());
+        else if (parts.size() == 2 && parts[0] == u"settled")
+            result.settled.times.push_back(parts[1].toDouble());
+        else if (parts.size() == 2 && parts[0] == u"growth-kib")
+            result.growthKiB = parts[1].toLong();
+        else if (parts.size() == 2 && parts[0] == u"heap-growth")
+            result.heapGrowth = parts[1].toLongLong();
+        else if (parts.size() == 5 && parts[0] == u"read") {
+            char text[160];
+            std::snprintf(text, sizeof text, "message %s: %.2f µs the first time, %.3f µs again",
+                          qPrintable(parts[1].toString()), parts[2].toDouble() * 1e6, parts[3].toDouble() * 1e6);
+            result.reads.push_back(text);
+        }
+    }
+    result.ok = result.frame.measured();
+    return result;
+}
+
+int runAccessibilityCost(int count)
+{
+    const std::string n = formatCount(count);
+    std::printf("Accessibility bridge benchmark: %s messages\n", n.c_str());
+    std::printf("cores: %u, Qt %s, display %s\n", std::thread::hardware_concurrency(), qVersion(),
+                qPrintable(qEnvironmentVariable("DISPLAY", QStringLiteral("(none)"))));
+    std::fflush(stdout);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "chat-bench: --accessibility needs an X display and a session bus; "
+                             "scripts/bench-accessibility.sh runs it with both\n");
+        return 1;
+    }
+    // Two children of each kind, taking turns, so that a change in the machine's load falls on both.
+    AccessibilityProbeResult off, on;
+    std::vector<std::string> notes;
+    for (int round = 0; round < 2; ++round) {
+        for (const bool bridgeOn : {false, true}) {
+            progress(bridgeOn ? "Generate with the accessibility bridge on (child process)"
+                              : "Generate with the accessibility bridge off (child process)");
+            const AccessibilityProbeResult r = probeAccessibility(count, bridgeOn);
+            AccessibilityProbeResult& all = bridgeOn ? on : off;
+            if (!r.ok) {
+                notes.push_back(std::string("a child process with the bridge ") + (bridgeOn ? "on" : "off") +
+                                " gave no answer");
+                continue;
+            }
+            all.ok = true;
+            all.active = r.active;
+            all.frame.times.insert(all.frame.times.end(), r.frame.times.begin(), r.frame.times.end());
+            all.settled.times.insert(all.settled.times.end(), r.settled.times.begin(), r.settled.times.end());
+            all.growthKiB = std::max(all.growthKiB, r.growthKiB);
+            all.heapGrowth = std::max(all.heapGrowth, r.heapGrowth);
+            if (all.reads.empty())
+                all.reads = r.reads;
+        }
+    }
+
+    std::vector<Row> rows;
+    rows.push_back(timedRow("Generate " + n + " → first frame at the bottom, bridge off", off.frame, off.frame, "", 0));
+    Row frameOn = timedRow("Generate " + n + " → first frame at the bottom, bridge on", on.frame, off.frame,
+                           "≤ 1.2 × bridge off", 0);
+    if (on.frame.measured() && off.frame.measured())
+        frameOn.met = on.frame.median() <= 1.2 * off.frame.median() ? "yes" : "NO";
+    rows.push_back(frameOn);
+    rows.push_back(timedRow("the same until the event loop is idle, bridge off", off.settled, off.frame, "", 0));
+    Row settledOn = timedRow("the same until the event loop is idle, bridge on", on.settled, off.frame,
+                             "≤ 1.2 × bridge off", 0);
+    if (on.settled.measured() && off.settled.measured())
+        settledOn.met = on.settled.median() <= 1.2 * off.settled.median() ? "yes" : "NO";
+    rows.push_back(settledOn);
+    {
+        Row row{"memory in use at rest after three Generates, bridge on less bridge off, per message", "-", "2+2",
+                "-", "≈ 0 (nothing per message)", "-"};
+        if (on.ok && off.ok) {
+            const double perMessage = double(on.heapGrowth - off.heapGrowth) / count;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f bytes", perMessage);
+            row.figure = text;
+            row.met = perMessage <= 1.0 ? "yes" : "NO";
+            char note[320];
+            std::snprintf(note, sizeof note,
+                          "memory in use (the allocator's count, all arenas) grown from before the first Generate to "
+                          "after the last, at rest, largest of two children: %.2f MiB with the bridge off, %.2f MiB "
+                          "on; resident size grown: %.1f MiB off, %.1f MiB on",
+                          off.heapGrowth / 1048576.0, on.heapGrowth / 1048576.0, off.growthKiB / 1024.0,
+                          on.growthKiB / 1024.0);
+            notes.push_back(note);
+        }
+        rows.push_back(row);
+    }
+    std::printf("\n");
+    printTable(rows);
+    std::printf("\n- ratios are to the bridge-off time to the first frame; each child ran Generate 3 times\n");
+    std::printf("- bridge active in the children: off %s, on %s%s\n", off.active ? "yes" : "no", on.active ? "yes" : "no",
+                on.active ? "" : " (NOT ON: is there a session bus with the accessibility bus on it?)");
+    for (const std::string& read : on.reads)
+        std::printf("- a reader's question with the bridge on, the name of %s\n", read.c_str());
+    for (const std::string& line : notes)
+        std::printf("- %s\n", line.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The project's fonts, so that the figures do not depend on what else the machine has.
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", CHAT_FONTCONFIG_FILE);
     const Options options = parseOptions(argc, argv);
+    // The accessibility rows need the real display: the offscreen platform has no bridge.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !options.accessibility && !options.accessibilityProbe)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     if (options.memoryProbe)
         return runMemoryProbe(options.count);
+    if (options.accessibilityProbe)
+        return runAccessibilityProbe(options.count);
+    if (options.accessibility)
+        return runAccessibilityCost(options.count);
     if (options.scriptsOnly) {
         std::printf("Transcript benchmark, every script: %s messages\ncores: %u, Qt %s, platform %s\n",
                     formatCount(options.count).c_str(), std::thread::hardware_concurrency(), qVersion(),

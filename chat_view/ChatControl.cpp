@@ -55,6 +55,7 @@ void TChatControl::StringsChanged(TStringList*)
     InvalidateLayout();
     Invalidate();
     ReserveLayoutRoom();
+    FAccessibleEvents.ListChanged();
 }
 
 void TChatControl::ReserveLayoutRoom()
@@ -120,8 +121,10 @@ void TChatControl::ApplyScrollPos()
         FScrollPos = 0;
     if (FScrollPos > Limit)
         FScrollPos = Limit;
-    if (FScrollPos != FPaintedScrollPos)
+    if (FScrollPos != FPaintedScrollPos) {
         Invalidate();
+        FAccessibleEvents.ViewScrolled();
+    }
     FPaintedScrollPos = FScrollPos;
 }
 
@@ -222,6 +225,33 @@ int TChatControl::FirstMessageReachingView() const
     return static_cast<int>((next - FMessageTops.begin()) - 1);
 }
 
+// The text rectangle of message index (participant p) whose text starts at top: measured at
+// half the client width, from the left margin for participant 0 and ending at the right margin
+// for participant 1. The paint pass places every text with it; MessageBubbleRect too.
+inline RECT TChatControl::PlaceText(int index, int p, QStringView text, int top, int clientWidth)
+{
+    RECT R{Margin, top, clientWidth / 2, top};
+    FMeasureCache.Measure(index, *Canvas(), text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
+    if (p == 1) {
+        const int W = R.right - R.left;
+        R.right = clientWidth - Margin;
+        R.left = R.right - W;
+    }
+    return R;
+}
+
+QRect TChatControl::MessageBubbleRect(int Index)
+{
+    if (Index < 0 || Index >= FStrings->Count() || static_cast<std::size_t>(Index) >= FMessageTops.size())
+        return {};
+    Canvas()->SetFont(Font());
+    const RECT R = PlaceText(Index, Participant(Index), FStrings->StringView(Index),
+                             saturate(std::int64_t(FMessageTops[Index]) - FScrollPos), ClientWidth());
+    // The outline runs BubbleInset pixels outside the text; its right and bottom edges are excluded.
+    return QRect(QPoint(R.left - BubbleInset, R.top - BubbleInset),
+                 QPoint(R.right + BubbleInset - 1, R.bottom + BubbleInset - 1));
+}
+
 void TChatControl::Paint()
 {
     TCustomControl::Paint();
@@ -261,14 +291,8 @@ void TChatControl::Paint()
         }
         const int p = Participant(i);
         Canvas()->Brush.Color = Colors[p];
-        RECT R{Margin, saturate(y), Half, saturate(y)};
         const QStringView text = FStrings->StringView(i);
-        FMeasureCache.Measure(i, *Canvas(), text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
-        if (p == 1) {
-            const int W = R.right - R.left;
-            R.right = clientWidth - Margin;
-            R.left = R.right - W;
-        }
+        RECT R = PlaceText(i, p, text, saturate(y), clientWidth);
         // A bubble wholly above or below the client area draws nothing: skip its drawing calls.
         if (R.bottom + BubbleInset > 0 && R.top - BubbleInset < clientHeight) {
             Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat_view/ChatAccessibleEvents.h"
 #include "chat_view/MeasureCache.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
@@ -78,6 +79,12 @@ public:
     const std::vector<std::int32_t>& MessageTops() const { return FMessageTops; }
     bool LayoutPending() const { return FLayoutPending; }
 
+    // For assistive technology: the participant of message Index (0 or 1, as it is drawn), and its
+    // bubble as last laid out, in view coordinates: the outline's pixels, from the recorded top
+    // and the measured text size. Empty when no layout pass has placed the message yet.
+    int MessageParticipant(int Index) const { return Participant(Index); }
+    QRect MessageBubbleRect(int Index);
+
     // Geometry of the bubbles, in pixels.
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
@@ -98,6 +105,7 @@ private:
     void ScrollCommand(std::uint16_t Command);
     int Participant(int Index) const;
     int FirstMessageReachingView() const;
+    RECT PlaceText(int index, int p, QStringView text, int top, int clientWidth);
     QStringList StringsAsList() const { return FStrings->ToStringList(); }
     void SetStringsFromList(const QStringList& Value);
 
@@ -111,4 +119,6 @@ private:
     bool FLayoutPending;
 
     MeasureCache FMeasureCache;
+
+    ChatAccessibleEvents FAccessibleEvents{this};
 };

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva fonts-tlwg-garuda-ttf
   xvfb xauth xdotool x11-utils openbox imagemagick
   python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
+  qt6-base-private-dev
   fortunes
   # Real text in many scripts for the text tests and the benchmark: Unicode's emoji data, and
   # message catalogs in Arabic, Persian, Hebrew, Hindi, Thai, Japanese and Korean.

@@ -13,6 +13,14 @@ TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void TEdit::SetTextHint(const QString& Value)
+{
+    const bool namedByHint = accessibleName().isEmpty() || accessibleName() == placeholderText();
+    setPlaceholderText(Value);
+    if (FHintNamesBox && namedByHint)
+        setAccessibleName(Value);
+}
+
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
     QChar key;

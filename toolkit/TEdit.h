@@ -34,7 +34,9 @@ public:
     void SetText(const QString& Value) { setText(Value); }
     void Clear() { clear(); }
     QString TextHint() const { return placeholderText(); }
-    void SetTextHint(const QString& Value) { setPlaceholderText(Value); }
+    // The hint also names the box for assistive technology, unless the box has a name of its own
+    // or a label that names it.
+    void SetTextHint(const QString& Value);
     // Only digits can be typed; pasted text is taken as it is.
     bool NumbersOnly() const { return FNumbersOnly; }
     void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
@@ -46,6 +48,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+    // Whether the hint names the box; a box with a label of its own is named by the label.
+    bool FHintNamesBox = true;
 
 private:
     int FTag = 0;

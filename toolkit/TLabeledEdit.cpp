@@ -6,6 +6,7 @@
 
 TLabeledEdit::TLabeledEdit(QWidget* AOwner) : TEdit(AOwner), FLabel(new QLabel(AOwner))
 {
+    FHintNamesBox = false; // the label names it
     FLabel->setObjectName(QStringLiteral("SubLabel"));
     FLabel->setBuddy(this);
     FLabel->setTextFormat(Qt::PlainText);

@@ -6,6 +6,20 @@
     a11y.py dialog PID TITLE [SECONDS]        waits for a top-level box named TITLE and prints
                                               its texts ("label|TEXT") and buttons
                                               ("button|NAME|X Y W H", screen coordinates)
+    a11y.py controls PID                      the main window's text boxes and buttons, one a
+                                              line: ROLE|NAME|DESCRIPTION
+    a11y.py listen PID EVENT SECONDS          prints "ready" once it listens, then for SECONDS
+                                              each EVENT (e.g. object:children-changed) that the
+                                              program raises: TYPE|DETAIL1|NAME OF ITS OBJECT|
+                                              NAME OF ITS SOURCE
+    a11y.py transcript PID COUNT [INDEX...]   waits up to 20 s for the transcript to have COUNT
+                                              items (any number when COUNT is "-") and prints
+                                              it: "list|NAME|ITEMS|X Y W H",
+                                              then for each INDEX (negative ones count from the
+                                              end) "item|INDEX|NAME|DESCRIPTION|X Y W H|STATES";
+                                              extents are relative to the main window's client
+                                              area, STATES are those of showing, visible and
+                                              focused that the item has
 
 Needs a session bus with the accessibility bus on it and the program started with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Exits with status 1 when what it waits for does not come.
@@ -105,6 +119,106 @@ def dialog(pid, title, seconds=20.0):
     return 0
 
 
+def main_window(app):
+    """The program's main window: its first top-level child that holds a list."""
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and find_list(window) is not None:
+            return window
+    return None
+
+
+def find_list(node):
+    """The first list below node, without walking into any list's items."""
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        if child.getRole() == pyatspi.ROLE_LIST:
+            return child
+        found = find_list(child)
+        if found is not None:
+            return found
+    return None
+
+
+def extents(node, origin=(0, 0)):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return f"{e.x - origin[0]} {e.y - origin[1]} {e.width} {e.height}"
+
+
+def controls(pid):
+    app = application(pid)
+    window = main_window(app) if app is not None else None
+    if window is None:
+        print(f"process {pid} has no main window in the accessibility tree", file=sys.stderr)
+        return 1
+    for node in walk(window):
+        if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON):
+            print(f"{node.getRoleName()}|{node.name}|{node.description}")
+    return 0
+
+
+def transcript(pid, args):
+    if not args:
+        print(__doc__, file=sys.stderr)
+        return 2
+    count = None if args[0] == "-" else int(args[0])
+    args = args[1:]
+
+    def look():
+        app = application(pid)
+        window = main_window(app) if app is not None else None
+        found = find_list(window) if window is not None else None
+        if found is None or (count is not None and found.childCount != count):
+            return None
+        return window, found
+
+    found = poll(20.0, look)
+    if found is None:
+        print(f"no transcript with {count if count is not None else 'any number of'} items", file=sys.stderr)
+        return 1
+    window, lst = found
+    w = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    origin = (w.x, w.y)
+    n = lst.childCount
+    print(f"list|{lst.name}|{n}|{extents(lst, origin)}")
+    for arg in args:
+        index = int(arg)
+        if index < 0:
+            index += n
+        item = lst.getChildAtIndex(index)
+        if item is None:
+            print(f"item|{index}|(none)")
+            continue
+        states = item.getState()
+        shown = [name for state, name in ((pyatspi.STATE_SHOWING, "showing"), (pyatspi.STATE_VISIBLE, "visible"),
+                                          (pyatspi.STATE_FOCUSED, "focused")) if states.contains(state)]
+        print(f"item|{index}|{item.name}|{item.description}|{extents(item, origin)}|{' '.join(shown)}")
+    return 0
+
+
+def listen(pid, event, seconds):
+    from gi.repository import GLib
+
+    def on_event(e):
+        try:
+            if e.host_application is None or e.host_application.get_process_id() != pid:
+                return
+            data = e.any_data
+            name = data.name if data is not None and hasattr(data, "name") else ""
+            source = e.source.name if e.source is not None else ""
+        except Exception:  # an object that went away while we looked
+            return
+        print(f"{e.type}|{e.detail1}|{name}|{source}", flush=True)
+
+    pyatspi.Registry.registerEventListener(on_event, event)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -114,6 +228,12 @@ def main(argv):
         return wait_app(pid, *(float(a) for a in argv[3:4]))
     if command == "focused":
         return focused(pid)
+    if command == "controls":
+        return controls(pid)
+    if command == "listen":
+        return listen(pid, argv[3], float(argv[4]))
+    if command == "transcript":
+        return transcript(pid, argv[3:])
     if command == "dialog":
         return dialog(pid, argv[3], *(float(a) for a in argv[4:5]))
     print(__doc__, file=sys.stderr)

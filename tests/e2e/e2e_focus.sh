@@ -15,10 +15,10 @@ focused_control() {
   case "$role|$name|$description" in
     "text|Number of Messages:|"*) echo "count box" ;;
     "push button|Generate|"*) echo Generate ;;
-    "text||User1's Input Box") echo Edit1 ;;
-    "text||User2's Input Box") echo Edit2 ;;
-    *)
-      # The transcript is the focusable control as wide as the window, between the panels.
+    "text|User1's Input Box|"*) echo Edit1 ;;
+    "text|User2's Input Box|"*) echo Edit2 ;;
+    "list|Transcript|"*)
+      # The transcript is the focusable list as wide as the window, between the panels.
       if [ "$size" = "$(image_width)x$(($(image_height) - TOP_PANEL - BOTTOM_PANEL))" ]; then
         echo transcript
       else

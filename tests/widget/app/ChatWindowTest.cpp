@@ -12,6 +12,7 @@
 #include "toolkit/TLabeledEdit.h"
 #include "toolkit/TPanel.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
@@ -291,5 +292,39 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"abc", "''abc'' is not a valid integer value", 0},
                       CountCase{"99999999999", "''99999999999'' is not a valid integer value", 0},
                       CountCase{"<b>1</b>", "''<b>1</b>'' is not a valid integer value", 0}));
+
+TEST_F(ChatWindow, ControlsAreNamedForAssistiveTechnology)
+{
+    auto name = [](QWidget* w) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QStringLiteral("(no interface)");
+    };
+    // The input boxes by their hints, the count box by its label, the button by its caption.
+    EXPECT_EQ(name(form->Edit1), QStringLiteral("User1's Input Box"));
+    EXPECT_EQ(name(form->Edit2), QStringLiteral("User2's Input Box"));
+    EXPECT_EQ(name(form->LabeledEdit1), QStringLiteral("Number of Messages:"));
+    EXPECT_EQ(name(form->Button1), QStringLiteral("Generate"));
+    // The transcript is a list of the messages the form loads.
+    QAccessibleInterface* transcript = QAccessible::queryAccessibleInterface(form->ChatControl1);
+    ASSERT_NE(transcript, nullptr);
+    EXPECT_EQ(transcript->role(), QAccessible::List);
+    EXPECT_EQ(name(form->ChatControl1), QStringLiteral("Transcript"));
+    ASSERT_EQ(transcript->childCount(), 3);
+    EXPECT_EQ(transcript->child(2)->text(QAccessible::Name), QStringLiteral("Gamma"));
+    EXPECT_EQ(transcript->child(2)->text(QAccessible::Description), QStringLiteral("first participant"));
+}
+
+TEST_F(ChatWindow, ANewHintRenamesTheBoxUnlessItWasNamedOtherwise)
+{
+    form->Edit1->SetTextHint(QStringLiteral("Ann's box"));
+    EXPECT_EQ(form->Edit1->accessibleName(), QStringLiteral("Ann's box"));
+    form->Edit2->setAccessibleName(QStringLiteral("Bob"));
+    form->Edit2->SetTextHint(QStringLiteral("Bob's box"));
+    EXPECT_EQ(form->Edit2->accessibleName(), QStringLiteral("Bob"));
+    // A labelled box keeps its label's name whatever its hint.
+    form->LabeledEdit1->SetTextHint(QStringLiteral("how many"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->LabeledEdit1)->text(QAccessible::Name),
+              QStringLiteral("Number of Messages:"));
+}
 
 } // namespace

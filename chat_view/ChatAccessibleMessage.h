@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAccessibleInterface>
+
+class ChatAccessible;
+
+// One message of the transcript, for assistive technology: a list item named by the message's
+// text as it stands now, described by its participant, placed on its bubble while the bubble is
+// in view and marked off-screen and invisible while it is not.
+class ChatAccessibleMessage : public QAccessibleInterface
+{
+public:
+    ChatAccessibleMessage(ChatAccessible* list, int index);
+
+    int Index() const { return FIndex; }
+    ChatAccessible* List() const { return FList; }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override;
+
+private:
+    // The bubble in screen coordinates while any of it is in the client area, else empty.
+    QRect BubbleOnScreen() const;
+
+    ChatAccessible* FList;
+    int FIndex;
+};
