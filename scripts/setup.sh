@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva fonts-tlwg-garuda-ttf
-  xvfb xauth xdotool x11-utils openbox imagemagick
+  xvfb xauth xdotool xclip x11-utils openbox imagemagick
   python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   qt6-base-private-dev
   fortunes
