@@ -309,30 +309,31 @@ std::int32_t TextEngine::plainAdvance(const QString& text) const
     return static_cast<std::int32_t>(std::lround(advance * 64));
 }
 
-const std::int32_t* TextEngine::buildPage(CharClass::Slot slot, int page) const
+std::int32_t* TextEngine::newPage(CharClass::Slot slot, int page) const
 {
     auto values = std::make_unique<std::int32_t[]>(256);
-    const char16_t before = CharClass::representative(slot);
-    const QString prefix = before ? QString(QChar(before)) : QString();
-    const std::int32_t prefixAdvance = before ? plainAdvance(prefix) : 0;
-    for (int i = 0; i < 256; ++i) {
-        const auto c = static_cast<char16_t>(page * 256 + i);
-        const std::uint8_t cls = CharClass::of(c);
-        const auto own = CharClass::Slot(cls & CharClass::SlotMask);
-        std::int32_t value = 0;
-        if ((cls & CharClass::Invisible) || isLineBreak(c) || own == CharClass::NotSimple) {
-            value = 0; // shows nothing, or never looked up here
-        } else if (own != CharClass::Common || before == 0) {
-            value = static_cast<std::int32_t>(std::lround(QFontMetricsF(FFont).horizontalAdvance(QChar(c)) * 64));
-        } else {
-            // A character of no script, as it measures after one of the slot's script.
-            value = plainAdvance(prefix + QChar(c)) - prefixAdvance;
-        }
-        // A character reported with a negative advance counts as taking no room.
-        values[i] = std::max(value, 0);
-    }
+    std::fill(values.get(), values.get() + 256, kNotMeasured);
     FPages[slot][page] = std::move(values);
     return FPages[slot][page].get();
+}
+
+std::int32_t TextEngine::measureAdvance(CharClass::Slot slot, char16_t c) const
+{
+    const std::uint8_t cls = CharClass::of(c);
+    const auto own = CharClass::Slot(cls & CharClass::SlotMask);
+    if ((cls & CharClass::Invisible) || isLineBreak(c) || own == CharClass::NotSimple)
+        return 0; // shows nothing, or never looked up here
+    std::int32_t value = 0;
+    const char16_t before = CharClass::representative(slot);
+    if (own != CharClass::Common || before == 0) {
+        value = static_cast<std::int32_t>(std::lround(QFontMetricsF(FFont).horizontalAdvance(QChar(c)) * 64));
+    } else {
+        // A character of no script, as it measures after one of the slot's script.
+        const QString prefix(QChar{before});
+        value = plainAdvance(prefix + QChar(c)) - plainAdvance(prefix);
+    }
+    // A character reported with a negative advance counts as taking no room.
+    return std::max(value, 0);
 }
 
 namespace {

@@ -96,10 +96,16 @@ private:
     {
         const CharClass::Slot own = CharClass::slot(c);
         const CharClass::Slot slot = own == CharClass::Common ? context : own;
-        const std::int32_t* page = FPages[slot][c >> 8].get();
-        return page ? page[c & 0xFF] : buildPage(slot, c >> 8)[c & 0xFF];
+        std::int32_t* page = FPages[slot][c >> 8].get();
+        if (!page)
+            page = newPage(slot, c >> 8);
+        const std::int32_t value = page[c & 0xFF];
+        return value != kNotMeasured ? value : (page[c & 0xFF] = measureAdvance(slot, c));
     }
-    const std::int32_t* buildPage(CharClass::Slot slot, int page) const;
+    // Pages are made as their characters are met, and each character measured when first met.
+    static constexpr std::int32_t kNotMeasured = -1;
+    std::int32_t* newPage(CharClass::Slot slot, int page) const;
+    std::int32_t measureAdvance(CharClass::Slot slot, char16_t c) const;
     std::int32_t plainAdvance(const QString& text) const;
 
     QFont FFont;
