@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix, checks what is there, then builds the example program
+# (examples/embed, a project of its own) against the installed ChatTranscript package, runs it
+# offscreen and checks its window shows the transcript's bubbles.
+#
+# Arguments: CMAKE BUILD_DIR SOURCE_DIR CXX_COMPILER BUILD_TYPE SCRATCH_DIR
+source "$(dirname "$0")/common.sh"
+cmake=$1 build=$2 source=$3 cxx=$4 build_type=$5
+init_scratch "$6"
+prefix=$SCRATCH/prefix
+
+say "installing $build into $prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$SCRATCH/install.log"
+for f in include/ChatTranscript/chat_view/ChatControl.h include/ChatTranscript/toolkit/TCustomControl.h \
+    include/ChatTranscript/platform/TextEngine.h include/ChatTranscript/common/QuillonCommon.h \
+    lib/cmake/ChatTranscript/ChatTranscriptConfig.cmake lib/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
+    lib/libchattranscript-chatview.a lib/libchattranscript-toolkit.a lib/libchattranscript-platform.a \
+    lib/libchattranscript-common.a bin/chat-demo share/applications/chat-demo.desktop \
+    share/icons/hicolor/scalable/apps/chat-demo.svg; do
+  [ -f "$prefix/$f" ] || fail "the install has no $f"
+done
+[ -x "$prefix/bin/chat-demo" ] || fail "bin/chat-demo is not executable"
+ok "the headers, libraries, package files, program, desktop entry and icon are installed"
+
+# Every header the installed headers include by a repository path is installed too.
+include_root=$prefix/include/ChatTranscript
+missing=$(cd "$include_root" && grep -ho '^#include "[^"]*"' -r . | sed 's/#include "\(.*\)"/\1/' | sort -u |
+  while read -r h; do [ -f "$h" ] || echo "$h"; done)
+[ -z "$missing" ] || fail "installed headers include headers that are not installed: $(echo $missing)"
+ok "every header the installed headers include is installed ($(find "$include_root" -name '*.h' | wc -l) headers)"
+
+# The package refers to the prefix alone, not to the source or build folders.
+if grep -rlF -e "$source" -e "$build" "$prefix/lib/cmake/ChatTranscript"; then
+  fail "the installed package files name the source or build folder"
+fi
+ok "the installed package files name neither the source nor the build folder"
+
+say "building the example against the installed package"
+example=$SCRATCH/example
+"$cmake" -S "$source/examples/embed" -B "$example" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+  >"$SCRATCH/example-configure.log" 2>&1 || { cat "$SCRATCH/example-configure.log" >&2; fail "configuring the example failed"; }
+found=$(sed -n 's/^ChatTranscript_DIR:PATH=//p' "$example/CMakeCache.txt")
+expect_eq "$found" "$prefix/lib/cmake/ChatTranscript" "the package the example found"
+nice -n 10 "$cmake" --build "$example" -j2 >"$SCRATCH/example-build.log" 2>&1 ||
+  { tail -30 "$SCRATCH/example-build.log" >&2; fail "building the example failed"; }
+ok "the example builds against the installed package"
+
+say "running the example offscreen"
+shot=$SCRATCH/example.ppm
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} timeout 60 \
+  "$example/chat-example" --grab "$shot" >"$SCRATCH/example-run.log" 2>&1 ||
+  { cat "$SCRATCH/example-run.log" >&2; fail "the example failed (status $?)"; }
+[ -s "$shot" ] || fail "the example saved no picture"
+expect_eq "$(pixels size "$shot")" "480 320" "the size of the example's window"
+expect_transcript "$shot" 2 2
+say "all checks passed"
