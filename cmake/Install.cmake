@@ -62,7 +62,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/chat-demo.svg
 set(CPACK_PACKAGE_NAME chat-transcript)
 set(CPACK_PACKAGE_VENDOR "Chat transcript developers")
 set(CPACK_PACKAGE_CONTACT "Chat transcript developers <chat-transcript@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A chat transcript control for Qt Widgets and its demo program")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://example.org/chat-transcript")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -79,9 +78,13 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_COMPONENT_RUNTIME_DISPLAY_NAME "Chat transcript demo")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-  "Chat transcript demo program\n A window with a transcript of speech bubbles between two participants,\n one input box for each and a button that fills the transcript with\n random messages.")
+# Each description's first line is the package's summary.
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Chat transcript demo program
+A window with a transcript of speech bubbles between two participants, one input box for each
+and a button that fills the transcript with random messages.")
 set(CPACK_COMPONENT_DEVELOPMENT_DISPLAY_NAME "Chat transcript control, development files")
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-  "Chat transcript control for Qt Widgets, development files\n Headers, static libraries and the CMake package ChatTranscript of the\n control TChatControl, which shows a transcript of speech bubbles and\n stays fast with a million messages.")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Chat transcript control for Qt Widgets, development files
+Headers, static libraries and the CMake package ChatTranscript of the control TChatControl,
+which shows a transcript of speech bubbles and stays fast with a million messages, and its
+Qt Designer plugin.")
 include(CPack)
