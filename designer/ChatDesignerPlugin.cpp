@@ -28,9 +28,10 @@ QIcon ControlDesignerPlugin::icon() const
 namespace {
 
 // The XML Designer reads for a new instance: a widget of the class with a name and a size,
-// then the properties given (as <property> elements).
-QString instanceXml(const QString& className, const QString& name, int width, int height,
-                    const QString& properties = {})
+// then the properties given (as <property> elements), and the Qt class it extends, which is
+// the one app/ChatWindow.ui names for it (Designer warns when a form names another one).
+QString instanceXml(const QString& className, const QString& extends, const QString& name, int width,
+                    int height, const QString& properties = {})
 {
     return QStringLiteral(
                "<ui language=\"c++\">\n"
@@ -38,11 +39,14 @@ QString instanceXml(const QString& className, const QString& name, int width, in
                "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>%3</width><height>%4</height></rect></property>\n"
                "%5"
                " </widget>\n"
+               " <customwidgets>\n"
+               "  <customwidget><class>%1</class><extends>%6</extends></customwidget>\n"
+               " </customwidgets>\n"
                "</ui>\n")
         .arg(className, name)
         .arg(width)
         .arg(height)
-        .arg(properties);
+        .arg(properties, extends);
 }
 
 template <typename Control>
@@ -58,21 +62,21 @@ ChatDesignerPlugins::ChatDesignerPlugins(QObject* parent) : QObject(parent)
     const QList<ControlDesignerPlugin::Description> controls = {
         {QStringLiteral("TChatControl"), QStringLiteral("chat_view/ChatControl.h"),
          QStringLiteral("A transcript of speech bubbles between two participants"), false,
-         instanceXml(QStringLiteral("TChatControl"), QStringLiteral("ChatControl1"), 300, 200,
+         instanceXml(QStringLiteral("TChatControl"), QStringLiteral("QAbstractScrollArea"), QStringLiteral("ChatControl1"), 300, 200,
                      QStringLiteral("  <property name=\"TabStop\"><bool>true</bool></property>\n")),
          factory<TChatControl>()},
         {QStringLiteral("TPanel"), QStringLiteral("toolkit/TPanel.h"),
          QStringLiteral("A raised panel that holds other controls"), true,
-         instanceXml(QStringLiteral("TPanel"), QStringLiteral("Panel1"), 185, 41), factory<TPanel>()},
+         instanceXml(QStringLiteral("TPanel"), QStringLiteral("QFrame"), QStringLiteral("Panel1"), 185, 41), factory<TPanel>()},
         {QStringLiteral("TEdit"), QStringLiteral("toolkit/TEdit.h"),
          QStringLiteral("A one-line input box"), false,
-         instanceXml(QStringLiteral("TEdit"), QStringLiteral("Edit1"), 121, 21), factory<TEdit>()},
+         instanceXml(QStringLiteral("TEdit"), QStringLiteral("QLineEdit"), QStringLiteral("Edit1"), 121, 21), factory<TEdit>()},
         {QStringLiteral("TLabeledEdit"), QStringLiteral("toolkit/TLabeledEdit.h"),
          QStringLiteral("A one-line input box with a label beside it"), false,
-         instanceXml(QStringLiteral("TLabeledEdit"), QStringLiteral("LabeledEdit1"), 121, 21),
+         instanceXml(QStringLiteral("TLabeledEdit"), QStringLiteral("QLineEdit"), QStringLiteral("LabeledEdit1"), 121, 21),
          factory<TLabeledEdit>()},
         {QStringLiteral("TButton"), QStringLiteral("toolkit/TButton.h"), QStringLiteral("A push button"),
-         false, instanceXml(QStringLiteral("TButton"), QStringLiteral("Button1"), 75, 25), factory<TButton>()},
+         false, instanceXml(QStringLiteral("TButton"), QStringLiteral("QPushButton"), QStringLiteral("Button1"), 75, 25), factory<TButton>()},
     };
     for (const auto& control : controls)
         FPlugins.append(new ControlDesignerPlugin(control, this));
