@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and its benchmark need, where missing.
+# Installs the Debian packages the program, its tests, its benchmark, the Designer plugin and the
+# Debian packaging need, where missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,8 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick
   python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   fortunes
+  qt6-tools-dev designer-qt6
+  dpkg-dev file desktop-file-utils librsvg2-bin
 )
 
 missing=()
