@@ -86,6 +86,6 @@ and a button that fills the transcript with random messages.")
 set(CPACK_COMPONENT_DEVELOPMENT_DISPLAY_NAME "Chat transcript control, development files")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Chat transcript control for Qt Widgets, development files
 Headers, static libraries and the CMake package ChatTranscript of the control TChatControl,
-which shows a transcript of speech bubbles and stays fast with a million messages, and the
-Qt Designer plugin for it when that was built.")
+which shows a transcript of speech bubbles and stays fast with a million messages; and a
+Qt Designer plugin for the control where the build had Designer's development files.")
 include(CPack)
