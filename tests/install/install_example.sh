@@ -8,19 +8,28 @@ source "$(dirname "$0")/common.sh"
 cmake=$1 build=$2 source=$3 cxx=$4 build_type=$5
 init_scratch "$6"
 prefix=$SCRATCH/prefix
+# The libraries' folder under the prefix, as the build was configured (lib, or Debian's
+# lib/x86_64-linux-gnu for the prefix /usr).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+[ -n "$libdir" ] || fail "the build's CMakeCache.txt names no CMAKE_INSTALL_LIBDIR"
 
 say "installing $build into $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$SCRATCH/install.log"
 for f in include/ChatTranscript/chat_view/ChatControl.h include/ChatTranscript/toolkit/TCustomControl.h \
     include/ChatTranscript/platform/TextEngine.h include/ChatTranscript/common/QuillonCommon.h \
-    lib/cmake/ChatTranscript/ChatTranscriptConfig.cmake lib/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
-    lib/libchattranscript-chatview.a lib/libchattranscript-toolkit.a lib/libchattranscript-platform.a \
-    lib/libchattranscript-common.a bin/chat-demo share/applications/chat-demo.desktop \
+    $libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake $libdir/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
+    $libdir/libchattranscript-chatview.a $libdir/libchattranscript-toolkit.a $libdir/libchattranscript-platform.a \
+    $libdir/libchattranscript-common.a bin/chat-demo share/applications/chat-demo.desktop \
     share/icons/hicolor/scalable/apps/chat-demo.svg; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
 [ -x "$prefix/bin/chat-demo" ] || fail "bin/chat-demo is not executable"
 ok "the headers, libraries, package files, program, desktop entry and icon are installed"
+if [ -f "$build/plugins/designer/libchattranscriptplugin.so" ]; then
+  plugin=$(cd "$prefix" && find . -path '*/qt6/plugins/designer/libchattranscriptplugin.so' | sed 's|^\./||')
+  [ -n "$plugin" ] || fail "the Designer plugin is not installed into a Qt plugin folder under the prefix"
+  ok "the Designer plugin is installed as $plugin"
+fi
 
 # Every header the installed headers include by a repository path is installed too.
 include_root=$prefix/include/ChatTranscript
@@ -30,7 +39,7 @@ missing=$(cd "$include_root" && grep -ho '^#include "[^"]*"' -r . | sed 's/#incl
 ok "every header the installed headers include is installed ($(find "$include_root" -name '*.h' | wc -l) headers)"
 
 # The package refers to the prefix alone, not to the source or build folders.
-if grep -rlF -e "$source" -e "$build" "$prefix/lib/cmake/ChatTranscript"; then
+if grep -rlF -e "$source" -e "$build" "$prefix/$libdir/cmake/ChatTranscript"; then
   fail "the installed package files name the source or build folder"
 fi
 ok "the installed package files name neither the source nor the build folder"
@@ -41,7 +50,7 @@ example=$SCRATCH/example
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
   >"$SCRATCH/example-configure.log" 2>&1 || { cat "$SCRATCH/example-configure.log" >&2; fail "configuring the example failed"; }
 found=$(sed -n 's/^ChatTranscript_DIR:PATH=//p' "$example/CMakeCache.txt")
-expect_eq "$found" "$prefix/lib/cmake/ChatTranscript" "the package the example found"
+expect_eq "$found" "$prefix/$libdir/cmake/ChatTranscript" "the package the example found"
 nice -n 10 "$cmake" --build "$example" -j2 >"$SCRATCH/example-build.log" 2>&1 ||
   { tail -30 "$SCRATCH/example-build.log" >&2; fail "building the example failed"; }
 ok "the example builds against the installed package"

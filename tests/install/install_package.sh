@@ -8,6 +8,8 @@ source "$(dirname "$0")/common.sh"
 cpack=$1 build=$2
 init_scratch "$3"
 packages=$SCRATCH/packages root=$SCRATCH/root
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+[ -n "$libdir" ] || fail "the build's CMakeCache.txt names no CMAKE_INSTALL_LIBDIR"
 
 say "making the Debian packages"
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$packages" >"$SCRATCH/cpack.log" 2>&1 ||
@@ -33,11 +35,16 @@ ok "chat-transcript-dev depends on qt6-base-dev"
 files=$(dpkg-deb -c "$runtime" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 expect_eq "$files" "./usr/bin/chat-demo ./usr/share/applications/chat-demo.desktop ./usr/share/icons/hicolor/scalable/apps/chat-demo.svg " \
   "the files of chat-demo"
-for f in ./usr/include/ChatTranscript/chat_view/ChatControl.h ./usr/lib/cmake/ChatTranscript/ChatTranscriptConfig.cmake \
-    ./usr/lib/libchattranscript-chatview.a; do
+for f in ./usr/include/ChatTranscript/chat_view/ChatControl.h ./usr/$libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake \
+    ./usr/$libdir/libchattranscript-chatview.a; do
   dpkg-deb -c "$dev" | awk '{print $6}' | grep -qx "$f" || fail "chat-transcript-dev has no $f"
 done
 ok "chat-transcript-dev holds the headers, the libraries and the CMake package"
+if [ -f "$build/plugins/designer/libchattranscriptplugin.so" ]; then
+  dpkg-deb -c "$dev" | awk '{print $6}' | grep -qx './usr/lib/[^/]*/qt6/plugins/designer/libchattranscriptplugin.so' ||
+    fail "chat-transcript-dev does not hold the Designer plugin in Qt's plugin folder"
+  ok "chat-transcript-dev holds the Designer plugin in Qt's plugin folder"
+fi
 
 say "unpacking chat-demo into $root"
 dpkg -x "$runtime" "$root"
