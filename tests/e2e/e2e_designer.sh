@@ -27,8 +27,8 @@ say "started Designer, process $E2E_APP_PID"
 E2E_WID=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$E2E_APP_PID" --name '^Qt Designer$' 2>/dev/null | sed -n 1p) || true
 [ -n "$E2E_WID" ] || fail "Designer's main window did not appear"
 
-# The transcript's bubbles in $SHOT: the sky-blue area's bounds, then the bubbles down a
-# column of their padding, "TOP LAST FILL" a line (see pixels.py), after a line "BOUNDS L T R B".
+# The transcript's bubbles in $SHOT: a line "BOUNDS LEFT TOP BOTTOM" of the sky-blue area, then the
+# bubbles down a column of their padding, "TOP LAST FILL" a line (see pixels.py).
 form_bubbles() {
   /usr/bin/python3 - "$SHOT" "$E2E_LIB_DIR" <<'PY'
 import sys

@@ -48,3 +48,26 @@ expect_transcript() { # expect_transcript IMAGE LEFT RIGHT
   done
   expect_eq $lowest $((h - 7)) "the newest bubble's outline ends 7 rows above the bottom edge"
 }
+
+# Builds the example (examples/embed) against the package installed under PREFIX, whose CMake
+# files are in PREFIX/LIBDIR/cmake/ChatTranscript, runs it offscreen and checks its picture: two
+# bubbles of each participant, the newest at the bottom. Uses CMAKE, SOURCE, CXX and BUILD_TYPE.
+check_example() { # check_example PREFIX LIBDIR FOLDER-NAME
+  local prefix=$1 libdir=$2 example=$SCRATCH/$3 shot=$SCRATCH/$3.ppm status=0
+  "$CMAKE" -S "$SOURCE/examples/embed" -B "$example" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    >"$example-configure.log" 2>&1 || { cat "$example-configure.log" >&2; fail "configuring the example failed"; }
+  expect_eq "$(sed -n 's/^ChatTranscript_DIR:PATH=//p' "$example/CMakeCache.txt")" \
+    "$prefix/$libdir/cmake/ChatTranscript" "the package the example found"
+  nice -n 10 "$CMAKE" --build "$example" -j2 >"$example-build.log" 2>&1 ||
+    { tail -30 "$example-build.log" >&2; fail "building the example failed"; }
+  ok "the example builds against the package"
+
+  say "running the example offscreen"
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} timeout 60 \
+    "$example/chat-example" --grab "$shot" >"$example-run.log" 2>&1 || status=$?
+  [ $status -eq 0 ] || { cat "$example-run.log" >&2; fail "the example ended with status $status"; }
+  [ -s "$shot" ] || fail "the example saved no picture"
+  expect_eq "$(pixels size "$shot")" "480 320" "the size of the example's window"
+  expect_transcript "$shot" 2 2
+}

@@ -5,7 +5,7 @@
 #
 # Arguments: CMAKE BUILD_DIR SOURCE_DIR CXX_COMPILER BUILD_TYPE SCRATCH_DIR
 source "$(dirname "$0")/common.sh"
-cmake=$1 build=$2 source=$3 cxx=$4 build_type=$5
+CMAKE=$1 build=$2 SOURCE=$3 CXX=$4 BUILD_TYPE=$5
 init_scratch "$6"
 prefix=$SCRATCH/prefix
 # The libraries' folder under the prefix, as the build was configured (lib, or Debian's
@@ -14,7 +14,7 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 [ -n "$libdir" ] || fail "the build's CMakeCache.txt names no CMAKE_INSTALL_LIBDIR"
 
 say "installing $build into $prefix"
-"$cmake" --install "$build" --prefix "$prefix" >"$SCRATCH/install.log"
+"$CMAKE" --install "$build" --prefix "$prefix" >"$SCRATCH/install.log"
 for f in include/ChatTranscript/chat_view/ChatControl.h include/ChatTranscript/toolkit/TCustomControl.h \
     include/ChatTranscript/platform/TextEngine.h include/ChatTranscript/common/QuillonCommon.h \
     $libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake $libdir/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
@@ -39,28 +39,11 @@ missing=$(cd "$include_root" && grep -ho '^#include "[^"]*"' -r . | sed 's/#incl
 ok "every header the installed headers include is installed ($(find "$include_root" -name '*.h' | wc -l) headers)"
 
 # The package refers to the prefix alone, not to the source or build folders.
-if grep -rlF -e "$source" -e "$build" "$prefix/$libdir/cmake/ChatTranscript"; then
+if grep -rlF -e "$SOURCE" -e "$build" "$prefix/$libdir/cmake/ChatTranscript"; then
   fail "the installed package files name the source or build folder"
 fi
 ok "the installed package files name neither the source nor the build folder"
 
 say "building the example against the installed package"
-example=$SCRATCH/example
-"$cmake" -S "$source/examples/embed" -B "$example" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
-  >"$SCRATCH/example-configure.log" 2>&1 || { cat "$SCRATCH/example-configure.log" >&2; fail "configuring the example failed"; }
-found=$(sed -n 's/^ChatTranscript_DIR:PATH=//p' "$example/CMakeCache.txt")
-expect_eq "$found" "$prefix/$libdir/cmake/ChatTranscript" "the package the example found"
-nice -n 10 "$cmake" --build "$example" -j2 >"$SCRATCH/example-build.log" 2>&1 ||
-  { tail -30 "$SCRATCH/example-build.log" >&2; fail "building the example failed"; }
-ok "the example builds against the installed package"
-
-say "running the example offscreen"
-shot=$SCRATCH/example.ppm
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} timeout 60 \
-  "$example/chat-example" --grab "$shot" >"$SCRATCH/example-run.log" 2>&1 ||
-  { cat "$SCRATCH/example-run.log" >&2; fail "the example failed (status $?)"; }
-[ -s "$shot" ] || fail "the example saved no picture"
-expect_eq "$(pixels size "$shot")" "480 320" "the size of the example's window"
-expect_transcript "$shot" 2 2
+check_example "$prefix" "$libdir" example
 say "all checks passed"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes the Debian packages with CPack, checks their fields and files, unpacks them into a
 # throw-away root (dpkg -x), checks the desktop entry and the icon there, and runs the program
-# from that root offscreen.
+# from that root offscreen; then builds the example against the development package unpacked
+# there and runs it.
 #
-# Arguments: CPACK BUILD_DIR SCRATCH_DIR
+# Arguments: CPACK CMAKE BUILD_DIR SOURCE_DIR CXX_COMPILER BUILD_TYPE SCRATCH_DIR
 source "$(dirname "$0")/common.sh"
-cpack=$1 build=$2
-init_scratch "$3"
+cpack=$1 CMAKE=$2 build=$3 SOURCE=$4 CXX=$5 BUILD_TYPE=$6
+init_scratch "$7"
 packages=$SCRATCH/packages root=$SCRATCH/root
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 [ -n "$libdir" ] || fail "the build's CMakeCache.txt names no CMAKE_INSTALL_LIBDIR"
@@ -83,4 +84,8 @@ status=0
 QT_QPA_PLATFORM=offscreen timeout 5 "$program" >"$SCRATCH/program.log" 2>&1 || status=$?
 [ $status -eq 124 ] || { cat "$SCRATCH/program.log" >&2; fail "the packaged program ended by itself with status $status"; }
 ok "the packaged program runs offscreen until it is ended"
+
+say "unpacking chat-transcript-dev into $root and building the example against it"
+dpkg -x "$dev" "$root"
+check_example "$root/usr" "$libdir" example
 say "all checks passed"
