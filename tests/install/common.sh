@@ -59,7 +59,7 @@ check_example() { # check_example PREFIX LIBDIR FOLDER-NAME
     >"$example-configure.log" 2>&1 || { cat "$example-configure.log" >&2; fail "configuring the example failed"; }
   expect_eq "$(sed -n 's/^ChatTranscript_DIR:PATH=//p' "$example/CMakeCache.txt")" \
     "$prefix/$libdir/cmake/ChatTranscript" "the package the example found"
-  nice -n 10 "$CMAKE" --build "$example" -j2 >"$example-build.log" 2>&1 ||
+  "$CMAKE" --build "$example" -j2 >"$example-build.log" 2>&1 ||
     { tail -30 "$example-build.log" >&2; fail "building the example failed"; }
   ok "the example builds against the package"
 
