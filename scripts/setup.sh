@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and its benchmark need, where missing.
+# Installs the Debian packages the program, its tests, its benchmark, the Designer plugin and the
+# Debian packaging need, where missing.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,8 @@ packages=(
   # Real text in many scripts for the text tests and the benchmark: Unicode's emoji data, and
   # message catalogs in Arabic, Persian, Hebrew, Hindi, Thai, Japanese and Korean.
   unicode-data libglib2.0-data iso-codes xkb-data shared-mime-info libthai0
+  qt6-tools-dev designer-qt6
+  dpkg-dev file desktop-file-utils librsvg2-bin
 )
 
 missing=()

@@ -98,7 +98,7 @@ e2e_start_session() {
   # the machine is busy; a second display is then tried.
   local attempt
   for attempt in 1 2 3; do
-    start_x_session 1024x768 && break
+    start_x_session "${E2E_SCREEN:-1024x768}" && break
     stop_x_session
     [ $attempt -lt 3 ] || fail "the virtual display did not start"
     say "trying another virtual display"
