@@ -210,8 +210,19 @@ void TChatControl::Click()
 int TChatControl::Participant(int Index) const
 {
     // The slot holds a small number, not a pointer; values other than 0 draw as participant 1.
-    const auto value = static_cast<std::uint8_t>(reinterpret_cast<std::uintptr_t>(FStrings->Objects(Index)));
-    return value == 0 ? 0 : 1;
+    return reinterpret_cast<std::uintptr_t>(FStrings->Objects(Index)) == 0 ? 0 : 1;
+}
+
+LayoutKey TChatControl::CurrentLayoutKey(int WrapWidth)
+{
+    LayoutKey key;
+    key.rewriteCount = FStrings->RewriteCount();
+    key.count = FStrings->Count();
+    key.engine = &Canvas()->Handle()->textEngine();
+    key.wrapWidth = WrapWidth;
+    key.format = DT_WORDBREAK | DT_CALCRECT;
+    key.devicePixelRatio = devicePixelRatioF();
+    return key;
 }
 
 int TChatControl::FirstMessageReachingView() const
@@ -257,20 +268,23 @@ void TChatControl::Paint()
     TCustomControl::Paint();
     const TColor Colors[2] = {FColor1, FColor2};
     const int count = FStrings->Count();
-    // A size change while painting (the scroll bar appearing or going) owes the next paint
-    // another layout pass, so the flag is taken now rather than cleared at the end. Tops that do
-    // not match the list are never drawn from.
-    const bool layoutPass = FLayoutPending || FMessageTops.size() != static_cast<std::size_t>(count);
-    FLayoutPending = false;
     std::int64_t y = Margin - std::int64_t(FScrollPos);
     const int clientWidth = ClientWidth();
     const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
     Canvas()->SetFont(Font());
+    // Tops are drawn from only while everything they were derived from is as it was (the list,
+    // the font, the width, the device pixel ratio): otherwise this paint lays out again. A size
+    // change while painting (the scroll bar appearing or going) owes the next paint another
+    // layout pass, so the flag is taken now rather than cleared at the end.
+    const LayoutKey key = CurrentLayoutKey(Half - Margin);
+    const bool layoutPass = FLayoutPending || key != FLayoutKey;
+    FLayoutPending = false;
     int first = 0;
     if (layoutPass) {
+        FLayoutKey = key;
         FMessageTops.resize(static_cast<std::size_t>(count));
-        FMeasureCache.BeginPass(*FStrings, Canvas()->Handle(), Half, devicePixelRatioF());
+        FMeasureCache.BeginPass(key);
         if (count == 0)
             FContentHeight = Margin; // an empty transcript is its top margin
     } else {
@@ -300,7 +314,7 @@ void TChatControl::Paint()
             // The lines drawn are the lines measured: broken at the measuring width, even where
             // a word wider than that widened the rectangle.
             DrawMeasuredTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R,
-                              kAlign[p] | DT_WORDBREAK, Half - Margin);
+                              kAlign[p] | DT_WORDBREAK, key.wrapWidth);
         }
         if (layoutPass) {
             y = std::int64_t(R.bottom) + Margin;

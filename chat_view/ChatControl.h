@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat_view/ChatAccessibleEvents.h"
+#include "chat_view/LayoutKey.h"
 #include "chat_view/MeasureCache.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
@@ -42,7 +43,9 @@
 // one and the stack of bubbles sits with its last bottom margin on the bottom of the client area.
 //
 // Layout: any change of the messages or of the control's size owes a layout pass
-// (FLayoutPending). The next paint measures and draws every message, records each text top in
+// (FLayoutPending), and so does a paint whose LayoutKey (the list's content, the font, the
+// wrapping width, the device pixel ratio) is not the last layout pass's. That pass measures
+// every message (drawing those that reach the client area), records each text top in
 // FMessageTops and the total height in FContentHeight, then scrolls to the bottom. Other paints
 // use the recorded tops to draw only the bubbles that reach the client area.
 class TChatControl : public TCustomControl
@@ -104,6 +107,8 @@ private:
     void ReserveLayoutRoom();
     void ScrollCommand(std::uint16_t Command);
     int Participant(int Index) const;
+    // The key of a layout of the messages as they are now, wrapped at WrapWidth.
+    LayoutKey CurrentLayoutKey(int WrapWidth);
     int FirstMessageReachingView() const;
     RECT PlaceText(int index, int p, QStringView text, int top, int clientWidth);
     QStringList StringsAsList() const { return FStrings->ToStringList(); }
@@ -119,6 +124,7 @@ private:
     bool FLayoutPending;
 
     MeasureCache FMeasureCache;
+    LayoutKey FLayoutKey;
 
     ChatAccessibleEvents FAccessibleEvents{this};
 };

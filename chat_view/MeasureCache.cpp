@@ -3,24 +3,24 @@
 #include "platform/DrawText.h"
 #include "toolkit/TStringList.h"
 
-void MeasureCache::BeginPass(const TStringList& list, HDC dc, int width, qreal devicePixelRatio)
+void MeasureCache::BeginPass(const LayoutKey& key)
 {
-    const bool sameContent = list.RewriteCount() == FRewriteCount
-                             && static_cast<std::size_t>(list.Count()) >= FSizes.size()
-                             && devicePixelRatio == FDevicePixelRatio && dc->font() == FFont
-                             && dc->font().key() == FFont.key();
-    if (!sameContent) {
+    if (!key.keepsMeasurementsOf(FKey)) {
         FSizes.clear();
-        FRewriteCount = list.RewriteCount();
-        FDevicePixelRatio = devicePixelRatio;
-        FFont = dc->font();
-    } else if (width != FWidth) {
+        FLargeSizes.clear();
+        FLargeWidthDependent.clear();
+    } else if (key.wrapWidth != FKey.wrapWidth) {
         for (std::size_t i = 0; i < FSizes.size(); ++i) {
-            if (FSizes[i] & kWidthDependent)
+            if ((FSizes[i] < kLarge && (FSizes[i] & kWidthDependent))
+                || (FSizes[i] == kLarge && FLargeWidthDependent.count(i))) {
                 FSizes[i] = kNotKept;
+            }
         }
+        for (std::size_t i : FLargeWidthDependent)
+            FLargeSizes.erase(i);
+        FLargeWidthDependent.clear();
     }
-    FWidth = width;
+    FKey = key;
 }
 
 void MeasureCache::MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT& R, UINT format)
@@ -31,10 +31,16 @@ void MeasureCache::MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT&
     const int w = R.right - R.left;
     const int h = R.bottom - R.top;
     std::uint32_t entry = kNotKept;
-    if (w >= 0 && h >= 0 && w < 0xFFFF && h <= kLargest) { // larger sizes are measured every time
+    const bool widthDependent = platform::TextEngine::mayBreak(text);
+    if (w >= 0 && h >= 0 && w < 0xFFFE && h <= kLargest) {
         entry = (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h);
-        if (platform::TextEngine::mayBreak(text))
+        if (widthDependent)
             entry |= kWidthDependent;
+    } else if (w >= 0 && h >= 0) {
+        entry = kLarge;
+        FLargeSizes[i] = {w, h};
+        if (widthDependent)
+            FLargeWidthDependent.insert(i);
     }
     if (i == FSizes.size())
         FSizes.push_back(entry);
