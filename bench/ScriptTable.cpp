@@ -138,12 +138,13 @@ LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
             return seconds;
         },
         2.0);
+    // Each run a width not seen before, so that no line breaking of it can be remembered.
     int run = 0;
     const Figure resize = repeat(
         [&] {
             ++run;
             const auto start = Clock::now();
-            transcript.resizeClient(kClientWidth + (run % 2 == 1 ? 4 : 0));
+            transcript.resizeClient(kClientWidth + 4 * run);
             paintUntilSettled(chat);
             const double seconds = secondsSince(start);
             drainEvents(chat);
