@@ -1,11 +1,11 @@
 #include "toolkit/TApplication.h"
 
+#include "toolkit/ErrorBox.h"
 #include "toolkit/Exception.h"
 #include "toolkit/SysUtils.h"
 #include "toolkit/TForm.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -107,8 +107,7 @@ void TApplication::ShowException(const QString& Message)
         return;
     }
     {
-        QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(Message), QMessageBox::Ok, activeWindow());
-        box.setTextFormat(Qt::PlainText);
+        ErrorBox box(Title(), ErrorBoxText(Message), activeWindow());
         box.exec();
     }
     RestoreMemoryReserve();
