@@ -5,7 +5,6 @@
 #include "platform/ScrollBar.h"
 
 #include <algorithm>
-#include <climits>
 #include <limits>
 
 namespace {

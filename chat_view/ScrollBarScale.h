@@ -10,7 +10,7 @@
 // A content height that the bar can hold (up to 2^31 - 1 pixels) is given to the bar as it is:
 // the range is 0 to the content height, the page is the client height and the thumb's position
 // is the scroll position, pixel for pixel. A taller content is scaled: the bar counts in units
-// of several pixels, so that its range stays below 2^30, and its page is the client height in
+// of several pixels, so that its range stays within 2^30, and its page is the client height in
 // those units. The thumb's positions then map linearly onto the scroll positions with both ends
 // exact: the thumb at the top is position 0 and the thumb at its lowest is the bottom of the
 // content, so dragging the thumb to either end reaches the first or the newest message.

@@ -74,6 +74,64 @@ protected:
     QString tall;
 };
 
+// The scroll bar's information as the control last set it.
+SCROLLINFO barInfo(TChatControl* chat)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_ALL;
+    EXPECT_TRUE(GetScrollInfo(chat->Handle(), SB_VERT, &info));
+    return info;
+}
+
+using NearTheWall = ChatFixture;
+
+TEST_F(NearTheWall, TheBarCountsInPixelsUpTo2To31AndInUnitsBeyond)
+{
+    QFont big(QStringLiteral("DejaVu Sans"));
+    big.setPixelSize(1000);
+    chat->setFont(big);
+    settle();
+    // Tall messages while the content stays within 32 bits.
+    const QString tall(200000, u'\n');
+    chat->AddMessage(0, tall);
+    settle();
+    const std::int64_t step = chat->ContentHeight() - TChatControl::Margin;
+    const std::int64_t fitting = (INT_MAX - TChatControl::Margin) / step;
+    for (std::int64_t i = 1; i < fitting; ++i)
+        chat->AddMessage(0, tall);
+    settle();
+    ASSERT_GT(chat->ContentHeight(), INT_MAX - step);
+    ASSERT_LE(chat->ContentHeight(), INT_MAX);
+    EXPECT_FALSE(chat->BarScale().Scaled());
+    SCROLLINFO info = barInfo(chat);
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, chat->ContentHeight());
+    EXPECT_EQ(info.nPage, UINT(chat->ClientHeight()));
+    EXPECT_EQ(info.nPos, chat->ScrollPos());
+    EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight());
+    // Dragged, the thumb gives positions pixel for pixel.
+    QScrollBar* bar = chat->verticalScrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(123456789);
+    EXPECT_EQ(chat->ScrollPos(), 123456789);
+    bar->setSliderDown(false);
+    settle();
+
+    // One more message takes the content past 2^31: the bar counts in units of a few pixels.
+    chat->AddMessage(1, tall);
+    settle();
+    ASSERT_GT(chat->ContentHeight(), INT_MAX);
+    EXPECT_TRUE(chat->BarScale().Scaled());
+    info = barInfo(chat);
+    const std::int64_t unit = (chat->ContentHeight() + (1 << 30) - 1) >> 30;
+    EXPECT_EQ(info.nMax, (chat->ContentHeight() + unit - 1) / unit);
+    EXPECT_LE(info.nMax, 1 << 30);
+    EXPECT_EQ(info.nPage, UINT(chat->ClientHeight() / unit));
+    EXPECT_EQ(info.nPos, info.nMax - int(info.nPage) + 1);
+    EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight());
+}
+
 TEST_F(TallContent, TopsAndHeightAreExactPast2To31AndAPostShowsAtTheBottom)
 {
     ASSERT_GT(lineHeight(), 900);
