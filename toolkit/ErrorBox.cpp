@@ -67,7 +67,13 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     }
 }
 
-ErrorBox::~ErrorBox() = default;
+ErrorBox::~ErrorBox()
+{
+    // The message box keeps a pointer to its own label until it is gone: the label goes with the
+    // box's other children.
+    if (FHiddenLabel)
+        FHiddenLabel.release()->setParent(this);
+}
 
 void ErrorBox::showEvent(QShowEvent* event)
 {
