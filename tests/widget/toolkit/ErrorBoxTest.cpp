@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include "tests/support/WaitUntil.h"
 
@@ -119,6 +120,28 @@ TEST(ErrorBox, FitsTheScreenAndShowsAllOfItsMessage)
         }
         box.close();
     }
+}
+
+TEST(ErrorBox, ALongMessageScrollsFromTheKeyboardToo)
+{
+    ErrorBox box(QStringLiteral("chat-demo"), QStringLiteral("''%1'' is not a valid integer value.").arg(digits(10000)));
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return box.isVisible() && QApplication::focusWidget() != nullptr; }));
+    QScrollBar* bar = box.messageArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Tab reaches the message; Page Down scrolls it to its end, and Return still closes the box.
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 4 && QApplication::focusWidget() != box.messageArea(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box.messageArea()) << "focus started on " << (start ? start->metaObject()->className() : "nothing");
+    QTest::keyClick(box.messageArea(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i)
+        QTest::keyClick(box.messageArea(), Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(box.messageArea(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !box.isVisible(); }));
 }
 
 TEST(ErrorBox, AssistiveTechnologyReadsExactlyTheMessage)
