@@ -333,9 +333,9 @@ int runBenchmark(int count)
             15.0);
         std::snprintf(note, sizeof note,
                       "Generate: the button's handler takes %s of it, the paints until settled (%d) the rest; at "
-                      "the bottom: scroll position %d of %d",
-                      formatSeconds(generating.median()).c_str(), generatePaints, chat->ScrollPos(),
-                      chat->ContentHeight() - chat->ClientHeight());
+                      "the bottom: scroll position %lld of %lld",
+                      formatSeconds(generating.median()).c_str(), generatePaints, static_cast<long long>(chat->ScrollPos()),
+                      static_cast<long long>(chat->ContentHeight() - chat->ClientHeight()));
         notes.push_back(note);
     }
 
@@ -407,7 +407,7 @@ int runBenchmark(int count)
     Figure paintPerPosition;
     {
         const int page = std::max(chat->ClientHeight(), 1);
-        const int lastPosition = std::max(chat->ContentHeight() - chat->ClientHeight(), 0);
+        const long long lastPosition = std::max<long long>(chat->ContentHeight() - chat->ClientHeight(), 0);
         std::string positions;
         std::string times;
         for (int k = 0; k <= 9; ++k) {

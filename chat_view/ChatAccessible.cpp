@@ -112,7 +112,7 @@ QAccessibleInterface* ChatAccessible::childAt(int x, int y) const
         return nullptr;
     // The tops grow down the list: the message whose text starts last at or above the point, or
     // the one after it, whose outline reaches a few pixels above its text, holds the point.
-    const std::vector<std::int32_t>& tops = control->MessageTops();
+    const auto& tops = control->MessageTops();
     const std::int64_t contentY = std::int64_t(point.y()) + control->ScrollPos();
     const auto after = std::upper_bound(tops.begin(), tops.end(), contentY);
     const int next = static_cast<int>(after - tops.begin());

@@ -5,17 +5,20 @@
 #include "platform/ScrollBar.h"
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 
 namespace {
 
-// Coordinates are 32-bit. A transcript taller than a billion pixels stops growing there, which
-// leaves room to add any bubble's height without overflowing.
-constexpr std::int64_t kCoordinateLimit = std::int64_t(1) << 30;
+// View coordinates are 32-bit, as the rectangles that text is measured and drawn in. A bubble
+// more than a billion pixels from the client area has its rectangle's top held there, which
+// leaves room to add any bubble's height without overflowing; such a bubble is measured, never
+// drawn. Content coordinates are 64-bit and need no limit: their sums of 32-bit heights over
+// at most 2^31 messages stay far below 2^63.
+constexpr std::int64_t kViewLimit = std::int64_t(1) << 30;
 
 int saturate(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
+    return static_cast<int>(std::clamp<std::int64_t>(value, -kViewLimit, kViewLimit));
 }
 
 constexpr UINT kAlign[2] = {DT_LEFT, DT_RIGHT};
@@ -32,7 +35,7 @@ TChatControl::TChatControl(QWidget* AOwner) : TCustomControl(AOwner)
     FStrings->OnChange = [this](TStringList* Sender) { StringsChanged(Sender); };
     FColor1 = clSkyBlue;
     FColor2 = clMoneyGreen;
-    FPaintedScrollPos = INT_MAX;
+    FPaintedScrollPos = std::numeric_limits<std::int64_t>::max();
 }
 
 TChatControl::~TChatControl()
@@ -116,7 +119,7 @@ void TChatControl::FontChanged()
 
 void TChatControl::ApplyScrollPos()
 {
-    const int Limit = saturate(std::int64_t(FContentHeight) - ClientHeight());
+    const std::int64_t Limit = FContentHeight - ClientHeight();
     if (FScrollPos < 0)
         FScrollPos = 0;
     if (FScrollPos > Limit)
@@ -173,21 +176,23 @@ void TChatControl::WndProc(TMessage& Message)
 void TChatControl::ScrollCommand(std::uint16_t Command)
 {
     switch (Command) {
-    case SB_LINEUP: FScrollPos = saturate(std::int64_t(FScrollPos) - 1); break;
-    case SB_LINEDOWN: FScrollPos = saturate(std::int64_t(FScrollPos) + 1); break;
-    case SB_PAGEUP: FScrollPos = saturate(std::int64_t(FScrollPos) - ClientHeight()); break;
-    case SB_PAGEDOWN: FScrollPos = saturate(std::int64_t(FScrollPos) + ClientHeight()); break;
+    // An accepted position lies between -(2^31 - 1) and the content height, so a step of 32 bits
+    // from it cannot overflow.
+    case SB_LINEUP: FScrollPos = FScrollPos - 1; break;
+    case SB_LINEDOWN: FScrollPos = FScrollPos + 1; break;
+    case SB_PAGEUP: FScrollPos = FScrollPos - ClientHeight(); break;
+    case SB_PAGEDOWN: FScrollPos = FScrollPos + ClientHeight(); break;
     case SB_THUMBTRACK: {
         SCROLLINFO info{};
         info.cbSize = sizeof(SCROLLINFO);
         info.fMask = SIF_TRACKPOS;
         if (!GetScrollInfo(Handle(), SB_VERT, &info))
             return;
-        FScrollPos = info.nTrackPos;
+        FScrollPos = FBarScale.FromBar(info.nTrackPos);
         break;
     }
     case SB_TOP: FScrollPos = 0; break;
-    case SB_BOTTOM: FScrollPos = saturate(std::int64_t(FContentHeight) - ClientHeight()); break;
+    case SB_BOTTOM: FScrollPos = FContentHeight - ClientHeight(); break;
     default: return; // SB_THUMBPOSITION, SB_ENDSCROLL and unknown commands change nothing
     }
     ApplyScrollPos();
@@ -195,7 +200,7 @@ void TChatControl::ScrollCommand(std::uint16_t Command)
 
 bool TChatControl::DoMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint)
 {
-    FScrollPos = saturate(std::int64_t(FScrollPos) - WheelDelta);
+    FScrollPos = FScrollPos - WheelDelta;
     ApplyScrollPos();
     return true;
 }
@@ -268,7 +273,7 @@ void TChatControl::Paint()
     TCustomControl::Paint();
     const TColor Colors[2] = {FColor1, FColor2};
     const int count = FStrings->Count();
-    std::int64_t y = Margin - std::int64_t(FScrollPos);
+    std::int64_t y = Margin - FScrollPos;
     const int clientWidth = ClientWidth();
     const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
@@ -293,15 +298,15 @@ void TChatControl::Paint()
 
     for (int i = first; i < count; ++i) {
         if (layoutPass) {
-            FMessageTops[i] = saturate(y + FScrollPos);
+            FMessageTops[i] = y + FScrollPos;
         } else {
             if (i < count - 1 && FMessageTops[i + 1] - FScrollPos < 0)
                 continue;
             // The bubble's outline starts above its text: stop at the first bubble that starts
             // at or below the bottom of the client area.
-            if (std::int64_t(FMessageTops[i]) - BubbleInset - FScrollPos >= clientHeight)
+            if (FMessageTops[i] - BubbleInset - FScrollPos >= clientHeight)
                 break;
-            y = std::int64_t(FMessageTops[i]) - FScrollPos;
+            y = FMessageTops[i] - FScrollPos;
         }
         const int p = Participant(i);
         Canvas()->Brush.Color = Colors[p];
@@ -317,19 +322,21 @@ void TChatControl::Paint()
                               kAlign[p] | DT_WORDBREAK, key.wrapWidth);
         }
         if (layoutPass) {
-            y = std::int64_t(R.bottom) + Margin;
-            FContentHeight = saturate(y + FScrollPos);
+            // The rectangle's top is y unless y was beyond the view limit: add the height.
+            y = y + (std::int64_t(R.bottom) - R.top) + Margin;
+            FContentHeight = y + FScrollPos;
         }
     }
 
+    FBarScale = ScrollBarScale(FContentHeight, clientHeight);
     SCROLLINFO info;
     info.cbSize = sizeof(SCROLLINFO);
     info.fMask = SIF_ALL;
     info.nMin = 0;
-    info.nMax = FContentHeight;
-    info.nPage = static_cast<UINT>(std::max(clientHeight, 0));
-    info.nPos = FScrollPos;
-    info.nTrackPos = FScrollPos;
+    info.nMax = FBarScale.BarMax();
+    info.nPage = FBarScale.BarPage();
+    info.nPos = FBarScale.ToBar(FScrollPos);
+    info.nTrackPos = info.nPos;
     SetScrollInfo(Handle(), SB_VERT, &info, 1);
     if (layoutPass)
         ScrollToBottom();

@@ -3,6 +3,7 @@
 #include "chat_view/ChatAccessibleEvents.h"
 #include "chat_view/LayoutKey.h"
 #include "chat_view/MeasureCache.h"
+#include "chat_view/ScrollBarScale.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
 #include "toolkit/TStringList.h"
@@ -42,6 +43,12 @@
 // the client area the upper bound is negative and wins, so every position is the same negative
 // one and the stack of bubbles sits with its last bottom margin on the bottom of the client area.
 //
+// Content coordinates (FScrollPos, FContentHeight, FMessageTops) are 64-bit, so a transcript
+// may be as tall as memory allows; view coordinates, and so each bubble's rectangle, are 32-bit.
+// The scroll bar's range is 32-bit too: ScrollBarScale gives it the content in pixels while the
+// content height fits, and in larger units beyond, with its ends mapped exactly onto the top and
+// the bottom of the content.
+//
 // Layout: any change of the messages or of the control's size owes a layout pass
 // (FLayoutPending), and so does a paint whose LayoutKey (the list's content, the font, the
 // wrapping width, the device pixel ratio) is not the last layout pass's. That pass measures
@@ -76,10 +83,12 @@ public:
     void SetStrings(const TStringList* Value);
 
     // The state the control keeps, for reading.
-    int ScrollPos() const { return FScrollPos; }
-    int PaintedScrollPos() const { return FPaintedScrollPos; }
-    int ContentHeight() const { return FContentHeight; }
-    const std::vector<std::int32_t>& MessageTops() const { return FMessageTops; }
+    std::int64_t ScrollPos() const { return FScrollPos; }
+    std::int64_t PaintedScrollPos() const { return FPaintedScrollPos; }
+    std::int64_t ContentHeight() const { return FContentHeight; }
+    const std::vector<std::int64_t>& MessageTops() const { return FMessageTops; }
+    // How the scroll bar was last given the content.
+    const ScrollBarScale& BarScale() const { return FBarScale; }
     bool LayoutPending() const { return FLayoutPending; }
 
     // For assistive technology: the participant of message Index (0 or 1, as it is drawn), and its
@@ -117,10 +126,11 @@ private:
     TColor FColor1;
     TColor FColor2;
     std::unique_ptr<TStringList> FStrings;
-    int FScrollPos;
-    int FPaintedScrollPos;
-    int FContentHeight = 0;
-    std::vector<std::int32_t> FMessageTops;
+    std::int64_t FScrollPos;
+    std::int64_t FPaintedScrollPos;
+    std::int64_t FContentHeight = 0;
+    std::vector<std::int64_t> FMessageTops;
+    ScrollBarScale FBarScale;
     bool FLayoutPending;
 
     MeasureCache FMeasureCache;

@@ -1,15 +1,19 @@
 #include "toolkit/TApplication.h"
 
+#include "toolkit/ErrorBox.h"
 #include "toolkit/Exception.h"
 #include "toolkit/SysUtils.h"
 #include "toolkit/TForm.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdlib>
 #include <new>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -24,6 +28,13 @@ constexpr std::size_t kMemoryReserveSize = 16 * 1024 * 1024;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
+#if defined(__GLIBC__)
+    // Large blocks go back to the system as soon as they are freed. By default the C library
+    // raises this threshold each time such a block is freed, so that the blocks of a long paste
+    // (its text, its layout in the box) are later taken from the heap and stay resident after
+    // the paste was posted and the box emptied.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     RestoreMemoryReserve();
 }
 
@@ -107,8 +118,7 @@ void TApplication::ShowException(const QString& Message)
         return;
     }
     {
-        QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(Message), QMessageBox::Ok, activeWindow());
-        box.setTextFormat(Qt::PlainText);
+        ErrorBox box(Title(), ErrorBoxText(Message), activeWindow());
         box.exec();
     }
     RestoreMemoryReserve();

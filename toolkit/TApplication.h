@@ -14,8 +14,8 @@ class TForm;
 //
 // An exception that escapes a handler is caught here and shown once the handler has unwound:
 // its message, with a full stop added where ErrorBoxText says so, as plain text, under the
-// application's title with the error icon. Running out of memory shows "Out of memory.". The
-// loop then goes on.
+// application's title with the error icon, in a box that fits the screen (ErrorBox). Running out
+// of memory shows "Out of memory.". The loop then goes on.
 class TApplication : public QApplication
 {
     Q_OBJECT

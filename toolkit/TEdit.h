@@ -10,6 +10,10 @@
 // offered to OnKeyPress, whose handler may replace it; character 0 swallows the key. The form
 // binds OnKeyPress to the handler named by the property of the same name. The box takes
 // text of any length.
+//
+// Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
+// being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
+// characters leaves nothing of itself behind in the box's history.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -32,7 +36,9 @@ public:
     void SetTag(int Value) { FTag = Value; }
     QString Text() const { return text(); }
     void SetText(const QString& Value) { setText(Value); }
-    void Clear() { clear(); }
+    // Empties the box and forgets its undo history (QLineEdit::clear keeps the history, with an
+    // undoable deletion of every character added to it).
+    void Clear() { setText(QString()); }
     QString TextHint() const { return placeholderText(); }
     // The hint also names the box for assistive technology, unless the box has a name of its own
     // or a label that names it.

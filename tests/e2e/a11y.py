@@ -20,6 +20,9 @@
                                               extents are relative to the main window's client
                                               area, STATES are those of showing, visible and
                                               focused that the item has
+    a11y.py paste PID FILE                    inserts the text of FILE (UTF-8) at the caret of
+                                              the focused text box, as a paste would, and
+                                              prints the box's new length in characters
 
 Needs a session bus with the accessibility bus on it and the program started with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Exits with status 1 when what it waits for does not come.
@@ -217,6 +220,22 @@ def listen(pid, event, seconds):
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
     return 0
+def paste(pid, path):
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    app = application(pid)
+    if app is None:
+        print(f"process {pid} is not in the accessibility tree", file=sys.stderr)
+        return 1
+    for node in walk(app):
+        states = node.getState()
+        if states.contains(pyatspi.STATE_FOCUSED) and states.contains(pyatspi.STATE_EDITABLE):
+            box = node.queryEditableText()
+            box.insertText(box.caretOffset, text, len(text))
+            print(node.queryText().characterCount)
+            return 0
+    print("no editable text box has the focus", file=sys.stderr)
+    return 1
 
 
 def main(argv):
@@ -236,6 +255,8 @@ def main(argv):
         return transcript(pid, argv[3:])
     if command == "dialog":
         return dialog(pid, argv[3], *(float(a) for a in argv[4:5]))
+    if command == "paste" and len(argv) == 4:
+        return paste(pid, argv[3])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -138,10 +138,12 @@ e2e_stop_a11y_registry() {
 }
 
 # e2e_start_app [WRAPPER...]: starts the program (through WRAPPER, e.g. prlimit, which must
-# exec it so that the process id is the program's), finds its main window and waits for the
-# first paint of the transcript, which at start holds three sky-blue bubbles.
+# exec it so that the process id is the program's) with the arguments in the array
+# E2E_APP_ARGS, finds its main window and waits for the first paint of the transcript, which at
+# start holds three sky-blue bubbles.
+E2E_APP_ARGS=()
 e2e_start_app() {
-  "$@" "$E2E_APP" >"$E2E_OUT/program.log" 2>&1 &
+  "$@" "$E2E_APP" "${E2E_APP_ARGS[@]}" >"$E2E_OUT/program.log" 2>&1 &
   E2E_APP_PID=$!
   say "started the program, process $E2E_APP_PID"
   E2E_WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
@@ -440,6 +442,29 @@ expect_newest_at_bottom() { # expect_newest_at_bottom [IMAGE]
   lowest=${left:-0}
   if [ -n "$right" ] && [ "$right" -gt "$lowest" ]; then lowest=$right; fi
   expect_eq "$lowest" $((bottom - 7)) "the newest bubble's outline ends 7 rows above the transcript's bottom edge (row $bottom)"
+}
+
+# wait_program_idle SECONDS: waits until the program uses no processor time: its user and system
+# time (fields 14 and 15 of /proc/PID/stat) grow by at most one tick over half a second. A
+# program busy with a long layout pass paints nothing meanwhile, so that two equal screenshots
+# do not show that it is done.
+wait_program_idle() {
+  local deadline=$((SECONDS + $1)) stat before now quiet=0
+  stat=$(cut -d' ' -f14,15 "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
+  before=$(( ${stat% *} + ${stat#* } ))
+  while [ $SECONDS -lt $deadline ]; do
+    sleep 0.05
+    stat=$(cut -d' ' -f14,15 "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
+    now=$(( ${stat% *} + ${stat#* } ))
+    if [ $((now - before)) -le 1 ]; then
+      quiet=$((quiet + 1))
+      [ $quiet -ge 10 ] && return 0
+    else
+      quiet=0
+      before=$now
+    fi
+  done
+  return 1
 }
 
 # Types into the focused control and waits until RECT of the window shows it.

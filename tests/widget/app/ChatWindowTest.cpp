@@ -200,6 +200,27 @@ TEST_P(Posting, EnterPostsTheTextAndEmptiesTheBox)
     EXPECT_TRUE(messageText(4).isEmpty());
 }
 
+TEST_P(Posting, APostedPasteLeavesNoUndoHistoryInTheBox)
+{
+    TEdit* edit = box();
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    const QString pasted = QString(100000, u'p');
+    edit->insert(pasted); // as a paste does
+    QTest::keyClicks(edit, QStringLiteral("and typed"));
+    ASSERT_TRUE(edit->isUndoAvailable());
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(count(), 4);
+    EXPECT_EQ(messageText(3), pasted + QStringLiteral("and typed"));
+    EXPECT_TRUE(edit->Text().isEmpty());
+    EXPECT_FALSE(edit->isUndoAvailable());
+    EXPECT_FALSE(edit->isRedoAvailable());
+    // Ctrl+Z in the emptied box brings nothing back and posts nothing.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edit->Text().isEmpty());
+    EXPECT_EQ(count(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, Posting, ::testing::Values(PostCase{"Edit1", 0}, PostCase{"Edit2", 1}));
 
 TEST_F(ChatWindow, InputBoxesTakeTextOfAnyLength)

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A transcript taller than 2^31 pixels: the newest message still shows at the bottom when it is
+# posted, End, dragging the thumb to the bottom and the wheel still reach it, and Home the first
+# one. The wall is reached without filling memory: the transcript's font is made large with Qt's
+# own -stylesheet option (each line is about 190 pixels high), and posts of 4,000,000 line
+# breaks each (three, with DejaVu Sans), pasted into an input box through the accessibility
+# interface, make the transcript more than 2^31 pixels tall.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+breaks=${E2E_TALL_BREAKS:-4000000}
+
+printf 'TChatControl { font-size: 160px; }\n' >"$E2E_OUT/tall.qss"
+head -c "$breaks" /dev/zero | tr '\0' '\n' >"$E2E_OUT/breaks.txt"
+E2E_APP_ARGS=(-stylesheet "$E2E_OUT/tall.qss")
+e2e_start_session a11y
+e2e_start_app
+settle start
+read -r W H <<<"$(image_size)"
+bottom=$(transcript_bottom)
+view=$(transcript_geometry)
+# The line height, from the start picture: "Gamma", one line, is the lowest bubble on the left;
+# its outline is the line and 4 rows of padding above and below it.
+read -r top last _ <<<"$(last_bubble left)"
+[ "$top" != cut ] || fail "the start picture does not show all of the last bubble"
+line_height=$((last - top + 1 - 8))
+# Enough posts for 5 % more than 2^31 pixels; each post stays below 2^30.
+posts=$(( (2147483648 * 105 / 100) / (breaks * line_height) + 1 ))
+[ $((breaks * line_height)) -lt 1073741824 ] || fail "a post of $breaks lines of $line_height rows is too tall"
+say "lines are $line_height rows high: $posts posts make $((posts * breaks * line_height)) rows"
+looks_like() { same_region "$1" "$view" "$SHOT" "$view"; } # looks_like REFERENCE: $SHOT's transcript is REFERENCE's
+
+say "posting $posts messages of $breaks line breaks from Edit1"
+read -r x y <<<"$(edit1_point "$W" "$H")"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+for ((i = 1; i <= posts; i++)); do
+  cp "$SHOT" "$E2E_OUT/before-post-$i.ppm"
+  length=$(a11y paste "$E2E_APP_PID" "$E2E_OUT/breaks.txt") || fail "could not paste into Edit1"
+  expect_eq "$length" "$breaks" "characters in Edit1 after pasting"
+  xdotool key Return
+  # A tall bubble of line breaks only is a narrow column of sky blue at the bottom left.
+  wait_shot 90 "posted-$i" differs "$E2E_OUT/before-post-$i.ppm" "$view" || fail "post $i changed nothing"
+  wait_program_idle 90 || fail "the program was still busy 90 seconds after post $i"
+  settle "posted-$i"
+done
+rm -f "$E2E_OUT/breaks.txt"
+
+say "posting a short message from Edit2: it shows at the bottom"
+read -r x y <<<"$(edit2_point "$W" "$H")"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+cp "$SHOT" "$E2E_OUT/before-newest.ppm"
+xdotool type --delay 20 z
+xdotool key Return
+newest_on_the_right() { [ "$(last_bubble right | cut -d' ' -f3)" = "$GREEN" ]; }
+wait_shot 30 newest newest_on_the_right || fail "the message posted from Edit2 did not show"
+wait_program_idle 30 || fail "the program was still busy 30 seconds after the post"
+settle newest
+cp "$SHOT" "$E2E_OUT/newest-reference.ppm"
+read -r _ last fill <<<"$(last_bubble right)"
+expect_eq "$fill" "$GREEN" "the fill of the newest bubble, on the right"
+expect_newest_at_bottom
+
+say "Home shows the first message, End the newest"
+xdotool mousemove --window "$E2E_WID" 200 $((TOP_PANEL + 100)) click 1
+xdotool key Home
+wait_shot 20 home differs "$E2E_OUT/newest-reference.ppm" "$view" || fail "Home changed nothing"
+settle home
+read -r top _ fill <<<"$(bubbles "$(left_column)" | sed -n 1p)"
+expect_eq "$fill $top" "$SKY $((TOP_PANEL + 6))" "the first bubble's fill and first row after Home"
+cp "$SHOT" "$E2E_OUT/home-reference.ppm"
+xdotool key End
+wait_shot 20 end looks_like "$E2E_OUT/newest-reference.ppm" ||
+  fail "End did not bring back the picture of the newest message"
+ok "End shows the newest message as it was posted"
+
+say "the wheel moves the view by 120 rows at the bottom of the transcript"
+cp "$SHOT" "$E2E_OUT/before-wheel.ppm"
+xdotool mousemove --window "$E2E_WID" 200 $((TOP_PANEL + 100)) click 4
+wait_shifted wheel "$E2E_OUT/before-wheel.ppm" -120 "one notch away from the user"
+
+say "dragging the thumb from the top to the bottom of the bar"
+xdotool key Home
+wait_shot 20 home-again looks_like "$E2E_OUT/home-reference.ppm" || fail "Home did not go back to the top"
+client=$(transcript_client_width)
+bar_x=$(( (client + W) / 2 ))
+# The thumb is at the top of the bar, below its arrow; drag it past the end of the bar.
+xdotool mousemove --window "$E2E_WID" "$bar_x" $((TOP_PANEL + 22)) mousedown 1 \
+  mousemove --window "$E2E_WID" "$bar_x" $((TOP_PANEL + 60)) \
+  mousemove --window "$E2E_WID" "$bar_x" $((bottom + 40)) mouseup 1
+wait_shot 20 dragged looks_like "$E2E_OUT/newest-reference.ppm" ||
+  fail "the thumb dragged to the bottom did not show the newest message"
+ok "the thumb at the bottom shows the newest message"
+
+e2e_close_app

@@ -1,0 +1,134 @@
+#include "toolkit/WrappingLabel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Inside a word, a place to break comes after this many characters at most.
+constexpr int kLongestPiece = 8;
+
+// The text as it is laid out. QTextLayout breaks lines at line separators, not at line feeds.
+// Breaking a word that is longer than a line costs QTextLayout time in proportion to the rest of
+// the word at each line, which for a word of many thousand characters takes seconds: long words
+// are given invisible places to break (zero-width spaces) every few characters, so that the
+// cost stays in proportion to the text. Lines then end at one of those places, a few characters
+// short of the width at most, or anywhere when a piece itself is wider than a line.
+QString layoutText(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / kLongestPiece + 1);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            result += QChar(QChar::LineSeparator);
+            run = 0;
+            continue;
+        }
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kLongestPiece && !c.isLowSurrogate() && !c.isMark()) {
+            result += QChar(0x200B);
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
+}
+
+} // namespace
+
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    // Assistive technology reads the label's name; given explicitly, no character of it is taken
+    // for a mnemonic marker.
+    setAccessibleName(text);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+WrappingLabel::~WrappingLabel() = default;
+
+int WrappingLabel::layOut(QTextLayout& layout, int width) const
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setText(layoutText(text()));
+    layout.setFont(font());
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (width > 0)
+            line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += metrics.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(y));
+}
+
+const QTextLayout& WrappingLabel::layoutAt(int width) const
+{
+    const QString current = text();
+    if (!FLayout || FLayoutWidth != width || FLayoutFont != font() || FLayoutFont.key() != font().key()
+        || FLayoutText.constData() != current.constData() || FLayoutText.size() != current.size()) {
+        FLayout = std::make_unique<QTextLayout>();
+        FLayoutHeight = layOut(*FLayout, width);
+        FLayoutText = current;
+        FLayoutFont = font();
+        FLayoutWidth = width;
+    }
+    return *FLayout;
+}
+
+int WrappingLabel::naturalWidth() const
+{
+    QTextLayout layout;
+    layOut(layout, 0);
+    qreal widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    const QMargins m = contentsMargins();
+    return static_cast<int>(std::ceil(widest)) + m.left() + m.right();
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    layoutAt(std::max(width - m.left() - m.right(), 1));
+    return FLayoutHeight + m.top() + m.bottom();
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    const int width = naturalWidth();
+    return QSize(width, heightForWidth(width));
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    // Any width will do, and the height follows the width: a few characters by one line.
+    const QMargins m = contentsMargins();
+    return QSize(fontMetrics().averageCharWidth() * 4 + m.left() + m.right(), fontMetrics().height() + m.top() + m.bottom());
+}
+
+void WrappingLabel::paintEvent(QPaintEvent* event)
+{
+    const QRect area = contentsRect();
+    const QTextLayout& layout = layoutAt(std::max(area.width(), 1));
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    layout.draw(&painter, area.topLeft(), {}, event->rect());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLabel>
+
+#include <memory>
+
+class QTextLayout;
+
+// A plain-text label whose lines wrap at spaces and, where a word is longer than a line, inside
+// the word, so that any text fits any width. Its height follows its width. The text it holds,
+// and shows to assistive technology, is exactly the text it was given.
+class WrappingLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit WrappingLabel(const QString& text, QWidget* parent = nullptr);
+    ~WrappingLabel() override;
+
+    // The width of the text's widest line, unwrapped.
+    int naturalWidth() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Lays the text out at width (none for a width below 1) and returns its height.
+    int layOut(QTextLayout& layout, int width) const;
+    // The text laid out at width, kept while the text, font and width stay the same, so that a
+    // long message is not laid out again for every paint while it is scrolled.
+    const QTextLayout& layoutAt(int width) const;
+
+    mutable std::unique_ptr<QTextLayout> FLayout;
+    mutable QString FLayoutText;
+    mutable QFont FLayoutFont;
+    mutable int FLayoutWidth = -1;
+    mutable int FLayoutHeight = 0;
+};
