@@ -380,6 +380,7 @@ void TextEngine::forget() const
 {
     FShapes.clear();
     FLines.clear();
+    FMemo = OpportunityMemo();
 }
 
 bool TextEngine::mayBreak(QStringView text)
@@ -441,11 +442,23 @@ void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype 
     }
 }
 
+TextEngine::OpportunityMemo* TextEngine::memoFor(QStringView text) const
+{
+    if (text.size() < LineCache::kShortest)
+        return nullptr;
+    if (FMemo.text.size() != text.size() || QStringView(FMemo.text) != text) {
+        FMemo.text = text.toString();
+        FMemo.lines.clear();
+    }
+    return &FMemo;
+}
+
 template <typename WidthOf, typename EmitLine>
 void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
-                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine) const
+                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine, OpportunityMemo* memo) const
 {
     FOpportunities.clear();
+    const std::vector<qsizetype>* opportunities = &FOpportunities;
     if (spaceless) {
         // A line that fits needs no breaks; the others are broken where their scripts allow.
         const int w = widthOf(begin, end);
@@ -453,9 +466,16 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
             emitLine(begin, end, w);
             return;
         }
-        findOpportunities(text, begin, end);
+        const auto remembered = memo ? memo->lines.find(begin) : decltype(memo->lines.end()){};
+        if (memo && remembered != memo->lines.end()) {
+            opportunities = &remembered->second;
+        } else {
+            findOpportunities(text, begin, end);
+            if (memo)
+                opportunities = &(memo->lines[begin] = FOpportunities);
+        }
     }
-    BreakFinder breaks(text, end, FOpportunities, shaped);
+    BreakFinder breaks(text, end, *opportunities, shaped);
     fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
 }
 
@@ -463,6 +483,7 @@ template <typename EmitLine>
 void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
 {
     const TextClasses classes(text);
+    OpportunityMemo* const memo = (classes.flags & CharClass::Spaceless) || classes.supplementary ? memoFor(text) : nullptr;
     auto spacelessIn = [&](qsizetype begin, qsizetype end) {
         if (!(classes.flags & CharClass::Spaceless) && !classes.supplementary)
             return false;
@@ -475,17 +496,17 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
         LatinWidth widthOf(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine);
+            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine, memo);
         });
     } else if (classes.tables()) {
         TableWidth widthOf(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, spacelessIn(begin, end), false, maxWidth, widthOf, emitLine);
+            layoutHardLine(text, begin, end, spacelessIn(begin, end), false, maxWidth, widthOf, emitLine, memo);
         });
     } else {
         ShapedWidth widthOf(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, spacelessIn(begin, end), true, maxWidth, widthOf, emitLine);
+            layoutHardLine(text, begin, end, spacelessIn(begin, end), true, maxWidth, widthOf, emitLine, memo);
         });
     }
 }

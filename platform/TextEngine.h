@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -86,9 +87,19 @@ private:
 
     template <typename EmitLine>
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
+    // The break opportunities of the hard lines of the last long text broken, by where each
+    // hard line begins: they do not depend on the width, so breaking it at another width (a
+    // resize) does not look for them again.
+    struct OpportunityMemo
+    {
+        QString text;
+        std::unordered_map<qsizetype, std::vector<qsizetype>> lines;
+    };
+    OpportunityMemo* memoFor(QStringView text) const;
+
     template <typename WidthOf, typename EmitLine>
     void layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped, int maxWidth,
-                        WidthOf& widthOf, EmitLine& emitLine) const;
+                        WidthOf& widthOf, EmitLine& emitLine, OpportunityMemo* memo) const;
     void findOpportunities(QStringView text, qsizetype begin, qsizetype end) const;
 
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
@@ -125,6 +136,7 @@ private:
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable std::vector<unsigned char> FBoundaryBuffer;
+    mutable OpportunityMemo FMemo;
 };
 
 } // namespace platform
