@@ -37,8 +37,9 @@ for ((i = 1; i <= posts; i++)); do
   length=$(a11y paste "$E2E_APP_PID" "$E2E_OUT/breaks.txt") || fail "could not paste into Edit1"
   expect_eq "$length" "$breaks" "characters in Edit1 after pasting"
   xdotool key Return
-  # A tall bubble of line breaks only is a narrow column of sky blue at the bottom left.
-  wait_shot 90 "posted-$i" differs "$E2E_OUT/before-post-$i.ppm" "$view" || fail "post $i changed nothing"
+  # From the second post on, the bottom of the view shows the bottom of a bubble of line breaks
+  # as before: the accessibility tree says when the message is in the transcript.
+  a11y transcript "$E2E_APP_PID" $((3 + i)) >/dev/null || fail "post $i did not reach the transcript"
   wait_program_idle 90 || fail "the program was still busy 90 seconds after post $i"
   settle "posted-$i"
 done
