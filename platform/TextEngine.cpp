@@ -68,17 +68,23 @@ public:
     // The first break after position `after`, or one at `end` where there is none.
     Break next(qsizetype after)
     {
-        qsizetype space = after;
-        for (;;) {
-            space = FText.first(FEnd).indexOf(u' ', space + 1);
-            if (space < 0) {
-                space = FEnd;
-                break;
+        // The space found last is still the next one while it lies after `after` and nothing
+        // before it was passed over; only then is the text searched again.
+        if (!(FSpace > after && FSpaceFrom <= after + 1)) {
+            FSpaceFrom = after + 1;
+            FSpace = after;
+            for (;;) {
+                FSpace = FText.first(FEnd).indexOf(u' ', FSpace + 1);
+                if (FSpace < 0) {
+                    FSpace = FEnd;
+                    break;
+                }
+                // A space that a combining mark follows carries it: no break there.
+                if (!FCheckAttached || FSpace + 1 >= FEnd || !CharClass::isAttached(FText[FSpace + 1].unicode()))
+                    break;
             }
-            // A space that a combining mark follows carries it: no break there.
-            if (!FCheckAttached || space + 1 >= FEnd || !CharClass::isAttached(FText[space + 1].unicode()))
-                break;
         }
+        const qsizetype space = FSpace;
         while (FNext < FOpportunities.size() && FOpportunities[FNext] <= after)
             ++FNext;
         // Going back to an earlier line start looks at earlier opportunities again.
@@ -95,6 +101,9 @@ private:
     const std::vector<qsizetype>& FOpportunities;
     bool FCheckAttached;
     std::size_t FNext = 0;
+    // The next space after FSpaceFrom - 1 (FEnd where there is none).
+    qsizetype FSpaceFrom = 0;
+    qsizetype FSpace = -1;
 };
 
 // Greedy filling of one hard line [begin, end). widthOf(a, b) gives the width in pixels of
