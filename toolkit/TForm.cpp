@@ -97,8 +97,10 @@ QMetaMethod handlerNamed(const QObject* form, const QString& name, const char* p
 
 void TForm::BindEventHandlers()
 {
-    // Handlers are called straight through the meta-object, with no signal delivery in between,
-    // so that an exception from a handler unwinds only through the class library.
+    // Handlers are called straight through the meta-object, with no signal delivery in between:
+    // an exception from a handler unwinds through QMetaMethod::invoke and the moc's
+    // qt_static_metacall, and no further Qt code, to the catch of the control that called it
+    // (see Exception.h).
     for (TButton* button : findChildren<TButton*>()) {
         if (button->OnClickHandler().isEmpty())
             continue;
