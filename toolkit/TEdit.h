@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/TForm.h"
 
 #include <QLineEdit>
 
@@ -10,7 +11,7 @@
 // offered to OnKeyPress, whose handler may replace it; character 0 swallows the key. The form
 // binds OnKeyPress to the handler named by the property of the same name. The box takes
 // text of any length.
-class TEdit : public QLineEdit
+class TEdit : public QLineEdit, public IEventProperties
 {
     Q_OBJECT
     Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)
@@ -45,6 +46,7 @@ public:
     void SetOnKeyPressHandler(const QString& Value) { FOnKeyPressHandler = Value; }
 
     std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
+    void BindEventHandlers(TForm& Form) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
