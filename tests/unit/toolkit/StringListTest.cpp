@@ -16,8 +16,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A test can make realloc fail on this thread after a given number of calls succeed; the string
-// list grows its arrays with realloc alone, so this provokes a failure at each growing step
-// without filling memory. Below zero, nothing fails.
+// list grows its arrays with realloc, so this provokes a failure at each growing step without
+// filling memory. The function below stands in for realloc in the whole test program (and
+// forwards to the real one, the sanitizers' under a sanitized build); below zero nothing fails.
 thread_local int reallocsBeforeFailing = -1;
 
 } // namespace
