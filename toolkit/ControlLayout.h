@@ -27,7 +27,9 @@ using toolkit::TAnchors;
 
 // Keeps the aligned and anchored children of one parent in place. It is created for a parent
 // the first time one of its children is aligned or anchored, and arranges them whenever the
-// parent's size changes.
+// parent's size changes. It is not a QLayout: it is a child object of the parent that filters
+// the parent's events and sets the children's geometry itself, so the parent has no layout()
+// and neither takes size hints from its children nor gives any.
 class ControlLayout : public QObject
 {
     Q_OBJECT

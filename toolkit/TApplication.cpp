@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -108,7 +109,19 @@ void TApplication::HandleException(std::exception_ptr error)
     }
     // The box comes up from the loop, after the handler that raised the exception has unwound,
     // so that no paint or key handling is left half done beneath it.
-    QTimer::singleShot(0, this, [this, message] { ShowException(message); });
+    QTimer::singleShot(0, this, [this, message] {
+        // Called from Qt's loop, so nothing may escape it (see Exception.h). Handing a failure
+        // of the box back to HandleException would only bring the same box up again.
+        try {
+            ShowException(message);
+        } catch (...) {
+            try {
+                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+            } catch (...) {
+                std::fputs("Out of memory\n", stderr);
+            }
+        }
+    });
 }
 
 void TApplication::ShowException(const QString& Message)

@@ -16,3 +16,13 @@ TButton::TButton(QWidget* AOwner) : QPushButton(AOwner)
         }
     });
 }
+
+void TButton::BindEventHandlers(TForm& Form)
+{
+    if (FOnClickHandler.isEmpty())
+        return;
+    const QMetaMethod method = Form.EventHandler(FOnClickHandler, "(QObject*)");
+    OnClick = [&Form, method](QObject* Sender) {
+        method.invoke(&Form, Qt::DirectConnection, Q_ARG(QObject*, Sender));
+    };
+}

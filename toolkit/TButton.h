@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/TForm.h"
 
 #include <QPushButton>
 
@@ -8,7 +9,7 @@
 
 // A push button. OnClick runs after the button is pressed and released; the form binds it to
 // the handler named by the OnClick property of the layout resource.
-class TButton : public QPushButton
+class TButton : public QPushButton, public IEventProperties
 {
     Q_OBJECT
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
@@ -26,6 +27,7 @@ public:
     void SetOnClickHandler(const QString& Value) { FOnClickHandler = Value; }
 
     std::function<void(QObject* Sender)> OnClick;
+    void BindEventHandlers(TForm& Form) override;
 
 private:
     QString FOnClickHandler;

@@ -7,7 +7,6 @@ TCanvas::TCanvas(const QPalette& palette) : FPalette(palette) {}
 void TCanvas::BeginPaint(QPainter* painter, const QRect& clip, const QPalette& palette)
 {
     FPalette = palette;
-    FConverted = {}; // system colours may have changed with the palette
     FDevice.emplace(painter, clip);
     FFontSelected = false;
 }
@@ -26,19 +25,6 @@ void TCanvas::SetFont(const TFont& Value)
     FFontSelected = false;
 }
 
-const QColor& TCanvas::ColorOf(TColor color)
-{
-    for (const ConvertedColor& converted : FConverted) {
-        if (converted.value.isValid() && converted.color == color)
-            return converted.value;
-    }
-    ConvertedColor& slot = FConverted[FNextConverted];
-    FNextConverted = (FNextConverted + 1) % FConverted.size();
-    slot.color = color;
-    slot.value = ColorToQColor(color, FPalette);
-    return slot.value;
-}
-
 HDC TCanvas::SelectIntoHandle()
 {
     DeviceContext& dc = Device();
@@ -47,7 +33,7 @@ HDC TCanvas::SelectIntoHandle()
         dc.textColor = ColorOf(FFont.Color);
         FFontSelected = true;
     }
-    const QColor& brush = ColorOf(Brush.Color);
+    const QColor brush = ColorOf(Brush.Color);
     dc.brushColor = brush;
     dc.backgroundColor = brush;
     dc.opaqueBackground = true;

@@ -6,7 +6,6 @@
 
 #include <QPalette>
 
-#include <array>
 #include <optional>
 
 class QPainter;
@@ -52,7 +51,7 @@ public:
 
 private:
     DeviceContext& Device() { return FDevice ? *FDevice : FMeasuringDevice; }
-    const QColor& ColorOf(TColor color);
+    QColor ColorOf(TColor color) const { return ColorToQColor(color, FPalette); }
     HDC SelectIntoHandle();
 
     QPalette FPalette;
@@ -66,13 +65,4 @@ private:
         TBrush Brush;
         TPen Pen;
     } FSelected;
-
-    // The last colours converted: a paint alternates between a few.
-    struct ConvertedColor
-    {
-        TColor color = 0;
-        QColor value;
-    };
-    std::array<ConvertedColor, 4> FConverted{};
-    std::size_t FNextConverted = 0;
 };

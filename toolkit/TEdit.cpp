@@ -61,3 +61,13 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
 }
+
+void TEdit::BindEventHandlers(TForm& Form)
+{
+    if (FOnKeyPressHandler.isEmpty())
+        return;
+    const QMetaMethod method = Form.EventHandler(FOnKeyPressHandler, "(QObject*,QChar&)");
+    OnKeyPress = [&Form, method](QObject* Sender, QChar& Key) {
+        method.invoke(&Form, Qt::DirectConnection, Q_ARG(QObject*, Sender), QGenericArgument("QChar&", &Key));
+    };
+}

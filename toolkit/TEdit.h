@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/TForm.h"
 
 #include <QLineEdit>
 
@@ -14,7 +15,7 @@
 // Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
 // being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
 // characters leaves nothing of itself behind in the box's history.
-class TEdit : public QLineEdit
+class TEdit : public QLineEdit, public IEventProperties
 {
     Q_OBJECT
     Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)
@@ -51,6 +52,7 @@ public:
     void SetOnKeyPressHandler(const QString& Value) { FOnKeyPressHandler = Value; }
 
     std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
+    void BindEventHandlers(TForm& Form) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,10 +2,6 @@
 
 #include "toolkit/ControlLayout.h"
 #include "toolkit/Exception.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-
-#include <QMetaMethod>
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -82,38 +78,20 @@ static void collectTabStops(const QWidget* parent, QList<QWidget*>& stops)
     }
 }
 
-namespace {
-
-QMetaMethod handlerNamed(const QObject* form, const QString& name, const char* parameters)
+QMetaMethod TForm::EventHandler(const QString& Name, const char* Parameters) const
 {
-    const QByteArray signature = QMetaObject::normalizedSignature((name.toUtf8() + parameters).constData());
-    const int index = form->metaObject()->indexOfMethod(signature.constData());
+    const QByteArray signature = QMetaObject::normalizedSignature((Name.toUtf8() + Parameters).constData());
+    const int index = metaObject()->indexOfMethod(signature.constData());
     if (index < 0)
-        throw Exception(QStringLiteral("Method '%1' not found").arg(name));
-    return form->metaObject()->method(index);
+        throw Exception(QStringLiteral("Method '%1' not found").arg(Name));
+    return metaObject()->method(index);
 }
-
-} // namespace
 
 void TForm::BindEventHandlers()
 {
-    // Handlers are called straight through the meta-object, with no signal delivery in between,
-    // so that an exception from a handler unwinds only through the class library.
-    for (TButton* button : findChildren<TButton*>()) {
-        if (button->OnClickHandler().isEmpty())
-            continue;
-        const QMetaMethod method = handlerNamed(this, button->OnClickHandler(), "(QObject*)");
-        button->OnClick = [this, method](QObject* Sender) {
-            method.invoke(this, Qt::DirectConnection, Q_ARG(QObject*, Sender));
-        };
-    }
-    for (TEdit* edit : findChildren<TEdit*>()) {
-        if (edit->OnKeyPressHandler().isEmpty())
-            continue;
-        const QMetaMethod method = handlerNamed(this, edit->OnKeyPressHandler(), "(QObject*,QChar&)");
-        edit->OnKeyPress = [this, method](QObject* Sender, QChar& Key) {
-            method.invoke(this, Qt::DirectConnection, Q_ARG(QObject*, Sender), QGenericArgument("QChar&", &Key));
-        };
+    for (QObject* component : findChildren<QObject*>()) {
+        if (auto* events = dynamic_cast<IEventProperties*>(component))
+            events->BindEventHandlers(*this);
     }
 }
 

@@ -2,7 +2,23 @@
 
 #include "toolkit/TColor.h"
 
+#include <QMetaMethod>
 #include <QWidget>
+
+class TForm;
+
+// A component with event properties: properties such as OnClick that name a handler of its form.
+// Each control class that has them binds them itself, when its form asks.
+class IEventProperties
+{
+public:
+    // Binds each event property that names a handler to Form's handler of that name (see
+    // TForm::EventHandler); an empty one stays unbound.
+    virtual void BindEventHandlers(TForm& Form) = 0;
+
+protected:
+    ~IEventProperties() = default;
+};
 
 // A top-level window. Its colour fills its client area; its font is its controls' font unless
 // they set their own. It hands wheel input to its focused control, whatever is under the pointer,
@@ -41,8 +57,15 @@ public:
     void SetFontHeight(int Value);
 
     // Binds each component's event properties (OnClick, OnKeyPress) to the form's handlers of
-    // those names. A name the form has no handler for is an error.
+    // those names: every component that has IEventProperties binds its own. A name the form has
+    // no handler for is an error.
     void BindEventHandlers();
+    // The form's handler called Name taking Parameters, e.g. "(QObject*)". Event properties call
+    // it straight through the meta-object, with no signal delivery in between: an exception from
+    // the handler unwinds through QMetaMethod::invoke and the moc's qt_static_metacall, and no
+    // further Qt code, to the catch of the control that called it (see Exception.h). A name the
+    // form has no such handler for raises Exception.
+    QMetaMethod EventHandler(const QString& Name, const char* Parameters) const;
 
     // The controls in tab order: depth first, siblings by their TabOrder.
     QList<QWidget*> TabStops() const;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -46,7 +47,13 @@ int main(int argc, char** argv)
             if (!window.isVisible() || chat->LayoutPending() || chat->RepaintPending())
                 return;
             poll->stop();
-            const bool saved = window.grab().toImage().save(file);
+            // A timer's callback runs inside Qt's loop, which must not be unwound through.
+            bool saved = false;
+            try {
+                saved = window.grab().toImage().save(file);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+            }
             if (!saved)
                 std::fprintf(stderr, "could not save %s\n", qPrintable(file));
             application.exit(saved ? 0 : 1);

@@ -7,7 +7,8 @@
                                               its texts ("label|TEXT") and buttons
                                               ("button|NAME|X Y W H", screen coordinates)
     a11y.py controls PID                      the main window's text boxes and buttons, one a
-                                              line: ROLE|NAME|DESCRIPTION
+                                              line: ROLE|NAME|DESCRIPTION|X Y W H, the extents
+                                              relative to the main window's client area
     a11y.py listen PID EVENT SECONDS          prints "ready" once it listens, then for SECONDS
                                               each EVENT (e.g. object:children-changed) that the
                                               program raises: TYPE|DETAIL1|NAME OF ITS OBJECT|
@@ -156,9 +157,11 @@ def controls(pid):
     if window is None:
         print(f"process {pid} has no main window in the accessibility tree", file=sys.stderr)
         return 1
+    w = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    origin = (w.x, w.y)
     for node in walk(window):
         if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON):
-            print(f"{node.getRoleName()}|{node.name}|{node.description}")
+            print(f"{node.getRoleName()}|{node.name}|{node.description}|{extents(node, origin)}")
     return 0
 
 

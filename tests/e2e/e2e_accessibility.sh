@@ -84,7 +84,8 @@ expect_eq "$states" "showing visible" "its states"
 
 say "Generate 1000, with the reader listening"
 start_listener
-xdotool mousemove --window "$E2E_WID" 244 22 click 1
+read -r x y <<<"$(control_point Generate)"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 lines=$(a11y transcript "$E2E_APP_PID" 1000 0 -1) || fail "the transcript did not get 1000 items after Generate"
 settle generated
 stop_listener

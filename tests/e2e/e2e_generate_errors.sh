@@ -9,9 +9,14 @@ e2e_start_app
 settle start
 read -r W H <<<"$(image_size)"
 bottom=$(transcript_bottom)
+# Where to click: the centres of the Generate button and of the count box, from the window.
+read -r generate_x generate_y <<<"$(control_point Generate)"
+read -r count_x count_y <<<"$(control_point "Number of Messages:")"
 expected_text="'''' is not a valid integer value."
-# The count box's interior right of where the caret blinks.
-count_box="50x15+144+14"
+# The count box's interior right of where the caret blinks: 3 pixels in from its frame, 8 from
+# its left edge.
+read -r cx cy cw ch <<<"$(control_extent "Number of Messages:")"
+count_box="$((cw - 15))x$((ch - 6))+$((cx + 8))+$((cy + 3))"
 
 transcript_empty() {
   local view
@@ -23,7 +28,7 @@ count_box_empty() { [ "$(ink "$count_box" | cut -d' ' -f1)" = 0 ]; }
 # generate_with_error NAME: clicks Generate, waits for the error box and checks its title and
 # text, and leaves the box's id in BOX and its OK button's centre (screen coordinates) in OK_X, OK_Y.
 generate_with_error() {
-  xdotool mousemove --window "$E2E_WID" 244 22 click 1
+  xdotool mousemove --window "$E2E_WID" "$generate_x" "$generate_y" click 1
   local status=0
   BOX=$(wait_other_window 15) || status=$?
   [ $status -eq 2 ] && fail_ended "instead of showing an error box"
@@ -41,7 +46,7 @@ generate_with_error() {
 }
 
 say "emptying the count box: select all, then Delete"
-xdotool mousemove --window "$E2E_WID" 168 21 click 1 key ctrl+a Delete
+xdotool mousemove --window "$E2E_WID" "$count_x" "$count_y" click 1 key ctrl+a Delete
 if wait_shot 5 count-empty count_box_empty; then
   ok "Delete empties the count box"
 else
@@ -88,9 +93,9 @@ expect_eq "$fill $last" "$SKY $((bottom - 7))" "the posted bubble's fill and las
 
 say "the window works on: Generate with the count 3"
 cp "$SHOT" "$E2E_OUT/before-generate.ppm"
-xdotool mousemove --window "$E2E_WID" 168 21 click 1 key ctrl+a
+xdotool mousemove --window "$E2E_WID" "$count_x" "$count_y" click 1 key ctrl+a
 xdotool type 3
-xdotool mousemove --window "$E2E_WID" 244 22 click 1
+xdotool mousemove --window "$E2E_WID" "$generate_x" "$generate_y" click 1
 wait_change generated "$E2E_OUT/before-generate.ppm"
 expect_eq $(( $(bubbles "$(left_column)" | wc -l) + $(bubbles "$(right_column)" | wc -l) )) 3 "bubbles after Generate with the count 3"
 expect_newest_at_bottom

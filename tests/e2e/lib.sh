@@ -4,8 +4,9 @@
 #
 # then starts a virtual display (e2e_start_session), the program (e2e_start_app), drives it
 # with xdotool and checks what it shows in screenshots. Every wait is on something the program
-# shows (a pixel, a window, an accessible object); the only sleeps are the short intervals
-# between two looks. An EXIT trap ends everything the test started, by process id.
+# shows (a pixel, a window, an accessible object) or on the program being idle (settle); the
+# only sleeps are the short intervals between two looks. Tests whose session has the
+# accessibility bus click controls where the accessibility tree places them (control_point). An EXIT trap ends everything the test started, by process id.
 #
 # Coordinates are client-relative: `import -window $E2E_WID` captures the client area, and
 # `xdotool mousemove --window $E2E_WID X Y` moves to a point in it. Screenshots are binary PPM
@@ -327,18 +328,43 @@ edit2_interior() { echo "$((EDIT_WIDTH - 11))x$((EDIT_HEIGHT - 6))+$(($1 - 10 - 
 edit1_point() { echo "$((8 + EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
 edit2_point() { echo "$(($1 - 10 - EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
 
-# Waits until the picture in RECT stops changing: two screenshots in a row alike.
-settle() { # settle NAME [RECT]
-  local name=$1 rect=${2:-} previous="$E2E_OUT/.settle.ppm" deadline=$((SECONDS + 15))
-  shot "$name"
-  [ -n "$rect" ] || rect=$(transcript_geometry)
+# The CPU time the program has used, in clock ticks: user and system time, fields 14 and 15
+# of /proc/PID/stat (counted after the command name, which may hold spaces).
+cpu_ticks() { # cpu_ticks PID
+  local stat rest
+  read -r stat <"/proc/$1/stat" || return 1
+  rest=${stat##*) }
+  # shellcheck disable=SC2086 # the fields are split on purpose
+  set -- $rest
+  echo $((${12} + ${13}))
+}
+
+# Waits until the program is idle: its CPU time grows by at most one tick (a caret blink)
+# over half a second, looked at every 50 ms. Two equal screenshots can fall between the two
+# paints of one change; a program that has used no time for half a second has none pending.
+wait_idle() { # wait_idle [PID]
+  local pid=${1:-$E2E_APP_PID} deadline=$((SECONDS + 30)) base now quiet_since
+  [ -n "$pid" ] || fail "wait_idle: no program is running"
+  base=$(cpu_ticks "$pid") || fail "the program (process $pid) is gone"
+  quiet_since=$EPOCHREALTIME
   while true; do
-    cp "$SHOT" "$previous"
     sleep 0.05
-    shot "$name"
-    if same_region "$previous" "$rect" "$SHOT" "$rect"; then rm -f "$previous"; return 0; fi
-    [ $SECONDS -lt $deadline ] || fail "the picture did not settle ($name)"
+    now=$(cpu_ticks "$pid") || fail "the program (process $pid) is gone"
+    if [ $((now - base)) -gt 1 ]; then
+      base=$now
+      quiet_since=$EPOCHREALTIME
+    elif [ $(( (${EPOCHREALTIME/[.,]/} - ${quiet_since/[.,]/}) / 1000 )) -ge 500 ]; then
+      return 0
+    fi
+    [ $SECONDS -lt $deadline ] || fail "the program (process $pid) did not become idle"
   done
+}
+
+# Waits until the program is idle, then takes the screenshot NAME. RECT, the part of the
+# picture that matters to the caller, is not needed: an idle program paints nothing more.
+settle() { # settle NAME [RECT]
+  wait_idle
+  shot "$1"
 }
 
 # wait_change NAME REFERENCE [RECT]: waits until RECT (the transcript by default) differs from
@@ -418,6 +444,22 @@ wait_window_gone() { # wait_window_gone ID SECONDS
 
 # The accessibility client, run by the system interpreter, which has pyatspi.
 a11y() { /usr/bin/python3 "$E2E_LIB_DIR/a11y.py" "$@"; }
+
+# control_extent NAME: "X Y W H" of the main window's text box or button that reads as NAME
+# (its caption, label or hint), in client coordinates, from the accessibility tree; needs a
+# session started with a11y.
+control_extent() {
+  local lines extent
+  lines=$(a11y controls "$E2E_APP_PID") || fail "the window's controls are not in the accessibility tree"
+  extent=$(awk -F'|' -v name="$1" '$2 == name { print $4; exit }' <<<"$lines")
+  [ -n "$extent" ] || fail "no control reads as \"$1\""
+  echo "$extent"
+}
+control_point() { # control_point NAME: "X Y", the centre of that control, to click
+  local x y w h
+  read -r x y w h <<<"$(control_extent "$1")"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
 
 # --- the transcript ----------------------------------------------------------------------------
 

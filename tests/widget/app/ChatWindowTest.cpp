@@ -17,8 +17,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "tests/support/WaitUntil.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +45,7 @@ protected:
 
     void settle()
     {
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
             return !form->ChatControl1->RepaintPending() && !form->ChatControl1->LayoutPending();
         }));
     }
@@ -113,7 +111,7 @@ TEST_F(ChatWindow, TranscriptStartsWithThreeLeftMessagesAtTheBottom)
 
 TEST_F(ChatWindow, FocusStartsOnTheTranscriptAndTabCyclesTheControls)
 {
-    ASSERT_TRUE(waitUntil([&] { return form->ChatControl1->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ChatControl1->hasFocus(); }));
     const QList<QWidget*> order{form->LabeledEdit1, form->Button1, form->Edit1, form->Edit2, form->ChatControl1};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -181,7 +179,7 @@ TEST_P(Posting, EnterPostsTheTextAndEmptiesTheBox)
 {
     TEdit* edit = box();
     edit->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     QTest::keyClicks(edit, QStringLiteral("hello & bye"));
     EXPECT_EQ(edit->Text(), QStringLiteral("hello & bye")) << "other keys type normally";
     EXPECT_EQ(count(), 3);
@@ -204,7 +202,7 @@ TEST_P(Posting, APostedPasteLeavesNoUndoHistoryInTheBox)
 {
     TEdit* edit = box();
     edit->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     const QString pasted = QString(100000, u'p');
     edit->insert(pasted); // as a paste does
     QTest::keyClicks(edit, QStringLiteral("and typed"));
@@ -292,7 +290,7 @@ TEST_P(GenerateCounts, ClearFirstThenConvert)
     const CountCase c = GetParam();
     generate(QString::fromUtf8(c.text));
     EXPECT_EQ(count(), c.messages);
-    ASSERT_TRUE(waitUntil([&] { return !c.error || !errors.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.error || !errors.isEmpty(); }));
     if (c.error) {
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors[0], QString::fromUtf8(c.error));

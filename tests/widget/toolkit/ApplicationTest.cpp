@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/support/WaitUntil.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
@@ -57,7 +55,7 @@ TEST(ApplicationErrors, EscapedExceptionsReachTheLoopWithTheirMessages)
         clickAndThrow(c.raise);
         // The box comes up from the loop, after the handler has unwound.
         EXPECT_TRUE(shown.isEmpty());
-        ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
         EXPECT_EQ(shown, QStringList{c.message});
     }
     Application->OnException = nullptr;
@@ -84,6 +82,23 @@ TEST(ApplicationErrors, ErrorBoxShowsPlainTextWithAFullStopUnderTheTitle)
     EXPECT_EQ(title, Application->Title());
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(ApplicationErrors, ABoxThatFailsIsNotShownAgain)
+{
+    // The error box is shown from a queued call; if showing it throws, the exception stays in
+    // that call instead of reaching the loop, which would raise the failed box once more.
+    QStringList shown;
+    Application->OnException = [&](const QString& message) {
+        shown.append(message);
+        if (shown.size() <= 3) // bounded, so that a regression ends
+            throw std::runtime_error("the box failed");
+    };
+    clickAndThrow([] { throw std::runtime_error("first"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("first")});
+    Application->OnException = nullptr;
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +77,7 @@ TEST(ErrorBox, FitsTheScreenAndShowsAllOfItsMessage)
         SCOPED_TRACE(c.name);
         ErrorBox box(QStringLiteral("chat-demo"), c.message);
         box.show();
-        ASSERT_TRUE(waitUntil([&] { return box.isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }));
         QCoreApplication::processEvents();
 
         EXPECT_EQ(box.text(), c.message);
@@ -127,7 +126,7 @@ TEST(ErrorBox, ALongMessageScrollsFromTheKeyboardToo)
     ErrorBox box(QStringLiteral("chat-demo"), QStringLiteral("''%1'' is not a valid integer value.").arg(digits(10000)));
     box.show();
     box.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return box.isVisible() && QApplication::focusWidget() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible() && QApplication::focusWidget() != nullptr; }));
     QScrollBar* bar = box.messageArea()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     // Tab reaches the message; Page Down scrolls it to its end, and Return still closes the box.
@@ -141,7 +140,7 @@ TEST(ErrorBox, ALongMessageScrollsFromTheKeyboardToo)
         QTest::keyClick(box.messageArea(), Qt::Key_PageDown);
     EXPECT_EQ(bar->value(), bar->maximum());
     QTest::keyClick(box.messageArea(), Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return !box.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }));
 }
 
 TEST(ErrorBox, AssistiveTechnologyReadsExactlyTheMessage)
@@ -152,7 +151,7 @@ TEST(ErrorBox, AssistiveTechnologyReadsExactlyTheMessage)
         SCOPED_TRACE(message.toStdString());
         ErrorBox box(QStringLiteral("chat-demo"), message);
         box.show();
-        ASSERT_TRUE(waitUntil([&] { return box.isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }));
         QAccessibleInterface* boxInterface = QAccessible::queryAccessibleInterface(&box);
         ASSERT_NE(boxInterface, nullptr);
         EXPECT_EQ(accessibleTextsNamed(boxInterface, message), 1) << "one text, the message itself";
