@@ -43,6 +43,14 @@ file(WRITE ${CHAT_FONTCONFIG_FILE} "<?xml version=\"1.0\"?>
 </fontconfig>
 ")
 
+# The configuration's font cache is made now, once, rather than by whichever test starts first
+# (with the CJK fonts that takes seconds, long enough to make a program's window late).
+find_program(CHAT_FC_CACHE fc-cache)
+if(CHAT_FC_CACHE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${CHAT_FONTCONFIG_FILE} ${CHAT_FC_CACHE}
+    RESULT_VARIABLE chat_fc_cache_result OUTPUT_QUIET ERROR_QUIET)
+endif()
+
 set(CHAT_TEXT_CORPORA ${CMAKE_BINARY_DIR}/text-corpora)
 execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/text-corpora.sh ${CHAT_TEXT_CORPORA}
   RESULT_VARIABLE chat_corpora_result)

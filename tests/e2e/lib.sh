@@ -147,7 +147,7 @@ e2e_start_app() {
   "$@" "$E2E_APP" "${E2E_APP_ARGS[@]}" >"$E2E_OUT/program.log" 2>&1 &
   E2E_APP_PID=$!
   say "started the program, process $E2E_APP_PID"
-  E2E_WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
+  E2E_WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
   [ -n "$E2E_WID" ] || fail "no visible window of process $E2E_APP_PID appeared"
   wait_shot 20 start transcript_has_colour $SKY || fail "the transcript did not paint its bubbles"
   # The window's face colour, read from the transcript's left margin, where nothing is painted.
