@@ -35,7 +35,7 @@ TChatControl::TChatControl(QWidget* AOwner) : TCustomControl(AOwner)
     FStrings->OnChange = [this](TStringList* Sender) { StringsChanged(Sender); };
     FColor1 = clSkyBlue;
     FColor2 = clMoneyGreen;
-    FPaintedScrollPos = std::numeric_limits<std::int64_t>::max();
+    FAppliedScrollPos = std::numeric_limits<std::int64_t>::max();
 }
 
 TChatControl::~TChatControl()
@@ -63,9 +63,11 @@ void TChatControl::StringsChanged(TStringList*)
 
 void TChatControl::ReserveLayoutRoom()
 {
-    // The layout pass must not need memory of its own: running out of it there would fail
-    // every paint. The room for the tops and measurements is made here, as the messages come,
-    // so that an allocation failure reaches whoever changed the list.
+    // What the layout pass needs in proportion to the number of messages (the tops and the
+    // remembered sizes) is made here, as the messages come, so that running out of memory for
+    // it reaches whoever changed the list rather than failing every paint. The pass itself still
+    // allocates a little per text it measures or draws for the first time (its lines, its shaped
+    // words), none of it proportional to the list.
     const auto count = static_cast<std::size_t>(FStrings->Count());
     if (FMessageTops.capacity() < count)
         FMessageTops.reserve(std::max(count, FMessageTops.capacity() + FMessageTops.capacity() / 2));
@@ -124,11 +126,11 @@ void TChatControl::ApplyScrollPos()
         FScrollPos = 0;
     if (FScrollPos > Limit)
         FScrollPos = Limit;
-    if (FScrollPos != FPaintedScrollPos) {
+    if (FScrollPos != FAppliedScrollPos) {
         Invalidate();
         FAccessibleEvents.ViewScrolled();
     }
-    FPaintedScrollPos = FScrollPos;
+    FAppliedScrollPos = FScrollPos;
 }
 
 void TChatControl::ScrollToBottom()

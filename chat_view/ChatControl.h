@@ -84,7 +84,7 @@ public:
 
     // The state the control keeps, for reading.
     std::int64_t ScrollPos() const { return FScrollPos; }
-    std::int64_t PaintedScrollPos() const { return FPaintedScrollPos; }
+    std::int64_t AppliedScrollPos() const { return FAppliedScrollPos; }
     std::int64_t ContentHeight() const { return FContentHeight; }
     const std::vector<std::int64_t>& MessageTops() const { return FMessageTops; }
     // How the scroll bar was last given the content.
@@ -127,7 +127,7 @@ private:
     TColor FColor2;
     std::unique_ptr<TStringList> FStrings;
     std::int64_t FScrollPos;
-    std::int64_t FPaintedScrollPos;
+    std::int64_t FAppliedScrollPos; // the position ApplyScrollPos last accepted (a repaint was asked for it)
     std::int64_t FContentHeight = 0;
     std::vector<std::int64_t> FMessageTops;
     ScrollBarScale FBarScale;

@@ -394,6 +394,13 @@ void TextEngine::forget() const
 
 bool TextEngine::mayBreak(QStringView text)
 {
+    // Most texts have no space and nothing at or above U+0E00, where the first script written
+    // without spaces begins: a branch-free look finds that out.
+    char16_t highest = 0;
+    for (QChar c : text)
+        highest = std::max(highest, c.unicode());
+    if (highest < 0x0E00)
+        return text.contains(u' ');
     for (QChar c : text) {
         if (c == u' ' || c.isSurrogate() || (CharClass::of(c.unicode()) & CharClass::Spaceless))
             return true;

@@ -42,14 +42,20 @@ TEST_F(BubblePaint, RightMessageEndsSixPixelsFromTheRightEdgeInColor2)
     EXPECT_EQ(fill.left, cw - 10 - w - 4 + 1);
 }
 
+// The object slot is a number of any size: every value but 0 draws as the second participant,
+// the whole slot counting (256 is not 0).
 TEST_F(BubblePaint, ParticipantOutsideZeroAndOneDrawsAsTheSecond)
 {
-    chat->AddMessage(7, u"Hello");
-    const QImage image = clientImage();
-    EXPECT_FALSE(boundsOf(image, kSkyBlue).found());
-    const ColourBounds fill = boundsOf(image, kMoneyGreen);
-    ASSERT_TRUE(fill.found());
-    EXPECT_EQ(fill.right, chat->ClientWidth() - 8);
+    for (std::uintptr_t participant : {std::uintptr_t(7), std::uintptr_t(256), std::uintptr_t(65536)}) {
+        SCOPED_TRACE(participant);
+        chat->Strings()->Clear();
+        chat->Strings()->AddObject(u"Hello", reinterpret_cast<TObject*>(participant));
+        const QImage image = clientImage();
+        EXPECT_FALSE(boundsOf(image, kSkyBlue).found());
+        const ColourBounds fill = boundsOf(image, kMoneyGreen);
+        ASSERT_TRUE(fill.found());
+        EXPECT_EQ(fill.right, chat->ClientWidth() - 8);
+    }
 }
 
 TEST_F(BubblePaint, RightLinesAreRightAligned)

@@ -14,7 +14,7 @@ TEST(ChatControlCreation, StartsWithItsDefaults)
     EXPECT_EQ(chat.Color2(), 0xC0DCC0);
     EXPECT_EQ(chat.Strings()->Count(), 0);
     EXPECT_EQ(chat.ScrollPos(), 0);
-    EXPECT_EQ(chat.PaintedScrollPos(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(chat.AppliedScrollPos(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(chat.ContentHeight(), 0);
     EXPECT_TRUE(chat.MessageTops().empty());
     EXPECT_TRUE(chat.LayoutPending());
@@ -31,7 +31,7 @@ TEST(ChatControlCreation, FirstApplyScrollPosAlwaysRequestsARepaint)
     chat.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(chat.ClientHeight(), 0);
-    ASSERT_EQ(chat.PaintedScrollPos(), std::numeric_limits<std::int64_t>::max());
+    ASSERT_EQ(chat.AppliedScrollPos(), std::numeric_limits<std::int64_t>::max());
     const int before = chat.RepaintRequests();
     chat.ApplyScrollPos();
     EXPECT_EQ(chat.ScrollPos(), 0);
@@ -53,7 +53,7 @@ TEST_F(ChatState, ThreeShortMessagesSitAtTheBottomOfA223PixelView)
     EXPECT_EQ(chat->MessageTops(), (std::vector<std::int64_t>{10, 10 + h + 10, 10 + 2 * (h + 10)}));
     EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - 223);
     EXPECT_LT(chat->ScrollPos(), 0);
-    EXPECT_EQ(chat->PaintedScrollPos(), chat->ScrollPos());
+    EXPECT_EQ(chat->AppliedScrollPos(), chat->ScrollPos());
     EXPECT_FALSE(chat->verticalScrollBar()->isVisible());
 }
 

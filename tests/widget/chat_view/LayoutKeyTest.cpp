@@ -36,21 +36,6 @@ TEST_F(LayoutKeyTest, PaintInsideAnUpdateBlockDrawsTheNewTexts)
     EXPECT_EQ(fill.right - fill.left + 1, textWidth(longer) + 6) << "the bubbles are measured for the new texts";
 }
 
-// The object slot is a number of any size: every value but 0 draws on the right.
-TEST_F(LayoutKeyTest, AnyParticipantButZeroDrawsOnTheRight)
-{
-    for (std::uintptr_t participant : {std::uintptr_t(1), std::uintptr_t(7), std::uintptr_t(256), std::uintptr_t(65536)}) {
-        SCOPED_TRACE(participant);
-        chat->Strings()->Clear();
-        chat->Strings()->AddObject(u"Hello", reinterpret_cast<TObject*>(participant));
-        const QImage image = clientImage();
-        EXPECT_FALSE(boundsOf(image, kSkyBlue).found());
-        const ColourBounds fill = boundsOf(image, kMoneyGreen);
-        ASSERT_TRUE(fill.found());
-        EXPECT_EQ(fill.right, chat->ClientWidth() - 8);
-    }
-}
-
 // A message taller than an ordinary entry can hold is remembered too: a second pass under the
 // same key takes its size from the cache (shown here by asking with another text, which the
 // cache does not look at when it remembers the index).
