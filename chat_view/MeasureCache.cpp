@@ -23,9 +23,15 @@ void MeasureCache::BeginPass(const LayoutKey& key)
     FKey = key;
 }
 
-void MeasureCache::MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT& R, UINT format)
+void MeasureCache::MeasureAndKeep(std::size_t i, TCanvas& canvas, QStringView text, RECT& R, UINT format)
 {
-    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &R, format | DT_CALCRECT);
+    if (i < FSizes.size() && FSizes[i] == kLarge) {
+        const auto& [w, h] = FLargeSizes.at(i);
+        R.right = R.left + w;
+        R.bottom = R.top + h;
+        return;
+    }
+    DrawTextW(canvas.Handle(), text.data(), static_cast<int>(text.size()), &R, format | DT_CALCRECT);
     if (i > FSizes.size())
         return;
     const int w = R.right - R.left;

@@ -38,13 +38,7 @@ public:
             R.bottom = R.top + static_cast<int>(FSizes[i] & kLargest);
             return;
         }
-        if (i < FSizes.size() && FSizes[i] == kLarge) {
-            const auto& [w, h] = FLargeSizes.at(i);
-            R.right = R.left + w;
-            R.bottom = R.top + h;
-            return;
-        }
-        MeasureAndKeep(i, canvas.Handle(), text, R, format);
+        MeasureAndKeep(i, canvas, text, R, format);
     }
 
     // Makes room for count messages, so that a pass over them allocates nothing.
@@ -53,7 +47,8 @@ public:
     std::size_t size() const { return FSizes.size(); }
 
 private:
-    void MeasureAndKeep(std::size_t i, HDC dc, QStringView text, RECT& R, UINT format);
+    // Takes a size kept apart for being large, or measures and keeps it.
+    void MeasureAndKeep(std::size_t i, TCanvas& canvas, QStringView text, RECT& R, UINT format);
 
     // An entry holds the width in its high half and the height in the low 15 bits; the bit
     // between says the size holds for the key's wrapping width only. A size too large for an
