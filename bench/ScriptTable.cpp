@@ -35,18 +35,18 @@ constexpr Script kScripts[] = {
     {"Thai", "thai", 0.2},         {"emoji-rich", "emoji", 0.2},
 };
 
-std::vector<QString> readRecords(const QString& path, std::vector<QString>& into)
+// Appends the records of one file to into.
+void readRecords(const QString& path, std::vector<QString>& into)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return into;
+        return;
     const QString all = QString::fromUtf8(file.readAll());
     for (const QString& record : all.split(QStringLiteral("\n%\n"))) {
         const QString text = record.trimmed();
         if (!text.isEmpty())
             into.push_back(text);
     }
-    return into;
 }
 
 std::vector<QString> textsOf(const Script& script, const std::string& corpora)
@@ -167,8 +167,13 @@ void runScriptTable(int count, const std::string& corpora)
     double englishFirst = 0;
     double englishRatio = 0;
     char text[512];
-    for (const Script& script : kScripts) {
-        const std::vector<QString> texts = textsOf(script, corpora);
+    // Each script's texts, read once for both parts of the table.
+    std::vector<std::vector<QString>> textsByScript;
+    for (const Script& script : kScripts)
+        textsByScript.push_back(textsOf(script, corpora));
+    for (std::size_t k = 0; k < std::size(kScripts); ++k) {
+        const Script& script = kScripts[k];
+        const std::vector<QString>& texts = textsByScript[k];
         if (texts.empty()) {
             std::snprintf(text, sizeof text, "%s: no text (%s): skipped", script.name,
                           script.file ? "scripts/text-corpora.sh makes the corpora" : "Debian's package fortunes");
@@ -220,8 +225,9 @@ void runScriptTable(int count, const std::string& corpora)
                       naive.median() / count * 1e6);
         notes.push_back(text);
     }
-    for (const Script& script : kScripts) {
-        const std::vector<QString> texts = textsOf(script, corpora);
+    for (std::size_t k = 0; k < std::size(kScripts); ++k) {
+        const Script& script = kScripts[k];
+        const std::vector<QString>& texts = textsByScript[k];
         if (texts.empty())
             continue;
         std::snprintf(text, sizeof text, "%s: a 1,000,000-character message", script.name);
