@@ -311,11 +311,11 @@ void TChatControl::Paint()
             y = FMessageTops[i] - FScrollPos;
         }
         const int p = Participant(i);
-        Canvas()->Brush.Color = Colors[p];
         const QStringView text = FStrings->StringView(i);
         RECT R = PlaceText(i, p, text, saturate(y), clientWidth);
         // A bubble wholly above or below the client area draws nothing: skip its drawing calls.
         if (R.bottom + BubbleInset > 0 && R.top - BubbleInset < clientHeight) {
+            Canvas()->Brush.Color = Colors[p];
             Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset,
                                 R.bottom + BubbleInset, Corner, Corner);
             // The lines drawn are the lines measured: broken at the measuring width, even where

@@ -310,6 +310,8 @@ TextEngine::TextEngine(const QFont& font)
         if (CharClass::slot(c) != CharClass::NotSimple && FLatin[c] != advance(CharClass::Common, c))
             FLatinFast = false;
     }
+    for (char16_t c = 0; c < FAscii.size(); ++c)
+        FAscii[c] = (c <= u' ' || c == 0x7F) ? kNotAlone : FLatin[c];
 }
 
 std::int32_t TextEngine::plainAdvance(const QString& text) const
@@ -392,15 +394,42 @@ void TextEngine::forget() const
     FMemo = OpportunityMemo();
 }
 
+namespace {
+
+// Whether a text has a space or a unit at or above U+0E00, where the first script written
+// without spaces begins. The look goes in blocks of a fixed length, which the compiler turns
+// into vector instructions; the last block ends at the text's end and may overlap the one before.
+bool hasSpaceOrHighUnit(QStringView text)
+{
+    constexpr int kBlock = 16;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    const auto block = [](const char16_t* b) {
+        unsigned found = 0;
+        for (int k = 0; k < kBlock; ++k)
+            found |= unsigned(b[k] == u' ') | unsigned(b[k] >= 0x0E00);
+        return found != 0;
+    };
+    if (n < kBlock) {
+        unsigned found = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            found |= unsigned(p[i] == u' ') | unsigned(p[i] >= 0x0E00);
+        return found != 0;
+    }
+    qsizetype i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (block(p + i))
+            return true;
+    }
+    return i < n && block(p + n - kBlock);
+}
+
+} // namespace
+
 bool TextEngine::mayBreak(QStringView text)
 {
-    // Most texts have no space and nothing at or above U+0E00, where the first script written
-    // without spaces begins: a branch-free look finds that out.
-    char16_t highest = 0;
-    for (QChar c : text)
-        highest = std::max(highest, c.unicode());
-    if (highest < 0x0E00)
-        return text.contains(u' ');
+    if (!hasSpaceOrHighUnit(text))
+        return false;
     for (QChar c : text) {
         if (c == u' ' || c.isSurrogate() || (CharClass::of(c.unicode()) & CharClass::Spaceless))
             return true;
@@ -530,18 +559,14 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
 TextExtent TextEngine::measure(QStringView text, int maxWidth) const
 {
     // Most texts are printable ASCII without a space: one line at any width, as wide as the sum
-    // of their advances. The first loop finds that out without branching, so it runs wide.
-    char16_t highest = 0;
-    char16_t lowest = 0xFFFF;
-    for (QChar c : text) {
-        highest = std::max(highest, c.unicode());
-        lowest = std::min(lowest, c.unicode());
-    }
-    if (FLatinFast && highest < 0x7F && lowest > u' ') {
+    // of their advances. Qt's look for ASCII runs many units at a time; the sum itself tells
+    // whether it met a space or a control character.
+    if (FLatinFast && QtPrivate::isAscii(text)) {
         std::int64_t sum = 0;
         for (QChar c : text)
-            sum += FLatin[c.unicode()];
-        return TextExtent{pixelsFromFixed(sum), 1};
+            sum += FAscii[c.unicode()];
+        if (sum < kNotAlone)
+            return TextExtent{pixelsFromFixed(sum), 1};
     }
 
     TextExtent extent;

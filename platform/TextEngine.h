@@ -128,6 +128,10 @@ private:
     static constexpr char16_t kLatinEnd = 0x180;
     bool FLatinFast = false;
     std::array<std::int32_t, kLatinEnd> FLatin{};
+    // The same advances for ASCII, where a space or a control character adds kNotAlone: a sum
+    // below it is the width of a text that takes one line at any width.
+    static constexpr std::int64_t kNotAlone = std::int64_t(1) << 48;
+    std::array<std::int64_t, 128> FAscii{};
     // Advances by script slot and page of 256 characters, in 1/64 pixel.
     using Page = std::unique_ptr<std::int32_t[]>;
     mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
