@@ -31,8 +31,8 @@ QString RandomString(int MinLen, int MaxLen)
     // One allocation for the whole text; the characters are written in place.
     QString result(length, Qt::Uninitialized);
     QChar* out = result.data();
-    for (int i = 0; i < length; ++i)
-        out[i] = QChar(static_cast<char16_t>(RandomRange(65, 90)));
+    RandomRangeSeries(65, 90, static_cast<std::size_t>(length),
+                      [out](std::size_t i, int letter) { out[i] = QChar(static_cast<char16_t>(letter)); });
     return result;
 }
 

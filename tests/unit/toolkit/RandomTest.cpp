@@ -173,6 +173,39 @@ TEST(RandomRangeTest, IsLowerBoundPlusScaledDrawAndDrawsOnce)
     }
 }
 
+TEST(RandomRangeTest, SeriesGivesWhatSuccessiveCallsGiveAndLeavesTheSameSeed)
+{
+    // The series steps four draws at a time: counts around multiples of four check both its
+    // loops and the hand-over between them.
+    for (const RangeBounds& c : rangeCases) {
+        for (std::uint32_t seed : sampleSeeds) {
+            for (std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 13u}) {
+                SCOPED_TRACE(testing::Message() << "from " << c.from << ", to " << c.to << ", seed " << seed
+                                                << ", count " << count);
+                RandSeed = seed;
+                std::vector<int> expected;
+                for (std::size_t i = 0; i < count; ++i)
+                    expected.push_back(RandomRange(c.from, c.to));
+                const std::uint32_t seedAfterCalls = RandSeed;
+
+                RandSeed = seed;
+                std::vector<int> series(count, 0);
+                std::vector<std::size_t> order;
+                RandomRangeSeries(c.from, c.to, count, [&](std::size_t i, int value) {
+                    order.push_back(i);
+                    series.at(i) = value;
+                });
+                EXPECT_EQ(series, expected);
+                EXPECT_EQ(RandSeed, seedAfterCalls);
+                std::vector<std::size_t> ascending(count);
+                for (std::size_t i = 0; i < count; ++i)
+                    ascending[i] = i;
+                EXPECT_EQ(order, ascending);
+            }
+        }
+    }
+}
+
 TEST(RandomRangeTest, OrderOfBoundsDoesNotMatter)
 {
     for (const RangeBounds& c : rangeCases) {
