@@ -146,6 +146,36 @@ void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks
     }
 }
 
+// Widths of lines of one hard line from the widths up to each place a line may start or end,
+// measured once: a difference where the line starts alone, the exact measure elsewhere.
+template <typename WidthOf>
+class PrefixWidth
+{
+public:
+    PrefixWidth(WidthOf& exact, const std::vector<std::int64_t>& upTo, qsizetype begin)
+        : FExact(exact), FUpTo(upTo), FBegin(begin)
+    {
+    }
+
+    int operator()(qsizetype a, qsizetype b)
+    {
+        if (a != FStart) {
+            FStart = a;
+            FAlone = FExact.startsAlone(a);
+        }
+        if (!FAlone)
+            return FExact(a, b);
+        return pixelsFromFixed(FUpTo[std::size_t(b - FBegin)] - FUpTo[std::size_t(a - FBegin)]);
+    }
+
+private:
+    WidthOf& FExact;
+    const std::vector<std::int64_t>& FUpTo;
+    qsizetype FBegin;
+    qsizetype FStart = -1;
+    bool FAlone = false;
+};
+
 } // namespace
 
 // Widths of lines of Latin text, summed from one table. The characters of a line are summed once
@@ -164,6 +194,19 @@ public:
         for (; FEnd < b; ++FEnd)
             FSum += FLatin[FText[FEnd].unicode()];
         return pixelsFromFixed(FSum);
+    }
+
+    // Latin text has no context: every line measures alone.
+    static bool startsAlone(qsizetype) { return true; }
+
+    // upTo[i - begin]: the width in 1/64 pixel of [begin, i), for every i in [begin, end].
+    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::vector<std::int64_t>& upTo) const
+    {
+        upTo.resize(std::size_t(end - begin + 1));
+        std::int64_t sum = 0;
+        upTo[0] = 0;
+        for (qsizetype i = begin; i < end; ++i)
+            upTo[std::size_t(i - begin + 1)] = sum += FLatin[FText[i].unicode()];
     }
 
 private:
@@ -207,6 +250,28 @@ public:
         return pixelsFromFixed(FSum);
     }
 
+    // A line that starts with a character of a script of its own measures as it does within
+    // the hard line: its characters of no script take the same script either way.
+    bool startsAlone(qsizetype a) const { return CharClass::slot(FText[a].unicode()) != CharClass::Common; }
+
+    // upTo[i - begin]: the width in 1/64 pixel of [begin, i) within the hard line, for every i
+    // in [begin, end]. Only differences from a place where a line starts alone are widths of
+    // lines: characters of no script at the very start are measured in no script here.
+    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::vector<std::int64_t>& upTo) const
+    {
+        upTo.resize(std::size_t(end - begin + 1));
+        std::int64_t sum = 0;
+        CharClass::Slot script = CharClass::Common;
+        upTo[0] = 0;
+        for (qsizetype i = begin; i < end; ++i) {
+            const char16_t c = FText[i].unicode();
+            const CharClass::Slot own = CharClass::slot(c);
+            if (own != CharClass::Common)
+                script = own;
+            upTo[std::size_t(i - begin + 1)] = sum += FEngine.advance(script, c);
+        }
+    }
+
 private:
     const TextEngine& FEngine;
     QStringView FText;
@@ -248,6 +313,44 @@ public:
             FEnd = pieceEnd;
         }
         return pixelsFromFixed(FSum);
+    }
+
+    // A line whose first piece starts with a character of a script measures as it does within
+    // the hard line: that piece is shaped without context, and it gives the pieces after it the
+    // same script either way.
+    bool startsAlone(qsizetype a) const
+    {
+        qsizetype i = a;
+        const char32_t c = CharClass::next(FText, i);
+        return hasScript(QChar::script(c)) && !QChar::isMark(c);
+    }
+
+    // upTo[i - begin]: the width in 1/64 pixel of [begin, i) within the hard line, for each
+    // place i where a line may start or end (the hard line's ends, and where each break ends
+    // a line and resumes). Pieces are split there and at every space, as a line measured alone
+    // splits them. Only differences from a place where a line starts alone are widths of lines.
+    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder& breaks, std::vector<std::int64_t>& upTo) const
+    {
+        upTo.assign(std::size_t(end - begin + 1), 0);
+        std::int64_t sum = 0;
+        QChar::Script script = QChar::Script_Common;
+        qsizetype at = begin;
+        auto extendTo = [&](qsizetype limit) {
+            while (at < limit) {
+                const qsizetype pieceEnd = nextPieceEnd(at, limit);
+                const ShapeCache::Piece& piece = FShapes.piece(FText.sliced(at, pieceEnd - at), script);
+                sum += piece.advance;
+                if (hasScript(piece.lastScript))
+                    script = piece.lastScript;
+                at = pieceEnd;
+            }
+            upTo[std::size_t(limit - begin)] = sum;
+        };
+        for (Break b = breaks.next(begin); b.at < end; b = breaks.next(b.at)) {
+            extendTo(b.at);
+            extendTo(b.resume);
+        }
+        extendTo(end);
     }
 
 private:
@@ -391,7 +494,7 @@ void TextEngine::forget() const
 {
     FShapes.clear();
     FLines.clear();
-    FMemo = OpportunityMemo();
+    FMemo = LongTextMemo();
 }
 
 namespace {
@@ -487,7 +590,7 @@ void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype 
     }
 }
 
-TextEngine::OpportunityMemo* TextEngine::memoFor(QStringView text) const
+TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
 {
     if (text.size() < LineCache::kShortest)
         return nullptr;
@@ -500,35 +603,69 @@ TextEngine::OpportunityMemo* TextEngine::memoFor(QStringView text) const
 
 template <typename WidthOf, typename EmitLine>
 void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
-                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine, OpportunityMemo* memo) const
+                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine, HardLineMemo* remembered) const
 {
     FOpportunities.clear();
     const std::vector<qsizetype>* opportunities = &FOpportunities;
     if (spaceless) {
         // A line that fits needs no breaks; the others are broken where their scripts allow.
-        const int w = widthOf(begin, end);
+        int w = remembered ? remembered->wholeWidth : -1;
+        if (w < 0) {
+            w = widthOf(begin, end);
+            if (remembered)
+                remembered->wholeWidth = w;
+        }
         if (w <= maxWidth) {
             emitLine(begin, end, w);
             return;
         }
-        const auto remembered = memo ? memo->lines.find(begin) : decltype(memo->lines.end()){};
-        if (memo && remembered != memo->lines.end()) {
-            opportunities = &remembered->second;
-        } else {
+        if (!remembered) {
             findOpportunities(text, begin, end);
-            if (memo)
-                opportunities = &(memo->lines[begin] = FOpportunities);
+        } else {
+            if (!remembered->opportunitiesFound) {
+                findOpportunities(text, begin, end);
+                remembered->opportunities = FOpportunities;
+                remembered->opportunitiesFound = true;
+            }
+            opportunities = &remembered->opportunities;
         }
     }
     BreakFinder breaks(text, end, *opportunities, shaped);
-    fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
+    if (!remembered || breaks.next(begin).at >= end) {
+        // A short text is measured as it is broken; a hard line with no break is one line.
+        BreakFinder fresh(text, end, *opportunities, shaped);
+        fillLines(begin, end, maxWidth, fresh, widthOf, emitLine);
+        return;
+    }
+    if (remembered->widthsUpTo.empty()) {
+        BreakFinder all(text, end, *opportunities, shaped);
+        widthOf.widthsUpTo(begin, end, all, remembered->widthsUpTo);
+    }
+    PrefixWidth<WidthOf> prefixWidth(widthOf, remembered->widthsUpTo, begin);
+    BreakFinder fresh(text, end, *opportunities, shaped);
+    fillLines(begin, end, maxWidth, fresh, prefixWidth, emitLine);
 }
 
 template <typename EmitLine>
 void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
 {
     const TextClasses classes(text);
-    OpportunityMemo* const memo = (classes.flags & CharClass::Spaceless) || classes.supplementary ? memoFor(text) : nullptr;
+    LongTextMemo* const memo = memoFor(text);
+    std::size_t hardLine = 0;
+    // What is remembered of the next hard line of a long text, which begins at begin.
+    auto rememberedAt = [&](qsizetype begin) -> HardLineMemo* {
+        if (!memo)
+            return nullptr;
+        const std::size_t k = hardLine++;
+        if (k == memo->lines.size())
+            memo->lines.emplace_back();
+        HardLineMemo& remembered = memo->lines[k];
+        if (remembered.begin != begin) {
+            remembered = HardLineMemo();
+            remembered.begin = begin;
+        }
+        return &remembered;
+    };
     auto spacelessIn = [&](qsizetype begin, qsizetype end) {
         if (!(classes.flags & CharClass::Spaceless) && !classes.supplementary)
             return false;
@@ -541,17 +678,41 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
         LatinWidth widthOf(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine, memo);
-        });
-    } else if (classes.tables()) {
-        TableWidth widthOf(*this, text);
-        forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, spacelessIn(begin, end), false, maxWidth, widthOf, emitLine, memo);
+            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine, rememberedAt(begin));
         });
     } else {
-        ShapedWidth widthOf(*this, text);
+        // A text drawn with the shaped font is shaped, but for its hard lines of simple
+        // characters without Latin letters (which that font may join into ligatures): they
+        // still measure as the tables say.
+        struct Kind
+        {
+            bool spaceless;
+            bool tables;
+        };
+        auto kindOf = [&](qsizetype begin, qsizetype end, HardLineMemo* remembered) {
+            if (remembered && remembered->kindKnown)
+                return Kind{remembered->spaceless, remembered->tables};
+            Kind kind{spacelessIn(begin, end), classes.tables()};
+            if (!kind.tables) {
+                const TextClasses line(text.sliced(begin, end - begin));
+                kind.tables = line.simple && !line.latin;
+            }
+            if (remembered) {
+                remembered->kindKnown = true;
+                remembered->spaceless = kind.spaceless;
+                remembered->tables = kind.tables;
+            }
+            return kind;
+        };
+        TableWidth tableWidth(*this, text);
+        ShapedWidth shapedWidth(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, spacelessIn(begin, end), true, maxWidth, widthOf, emitLine, memo);
+            HardLineMemo* const remembered = rememberedAt(begin);
+            const Kind kind = kindOf(begin, end, remembered);
+            if (kind.tables)
+                layoutHardLine(text, begin, end, kind.spaceless, false, maxWidth, tableWidth, emitLine, remembered);
+            else
+                layoutHardLine(text, begin, end, kind.spaceless, true, maxWidth, shapedWidth, emitLine, remembered);
         });
     }
 }

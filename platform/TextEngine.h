@@ -87,19 +87,31 @@ private:
 
     template <typename EmitLine>
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
-    // The break opportunities of the hard lines of the last long text broken, by where each
-    // hard line begins: they do not depend on the width, so breaking it at another width (a
-    // resize) does not look for them again.
-    struct OpportunityMemo
+    // What does not depend on the width, kept for the hard lines of the last long text broken,
+    // hard line by hard line, so that breaking it at another width (a resize) does not
+    // find or measure it again: its break opportunities, its width as one line, and the widths
+    // from its start up to each place a line may start or end there.
+    struct HardLineMemo
+    {
+        qsizetype begin = -1;
+        bool kindKnown = false;
+        bool spaceless = false;
+        bool tables = false;
+        bool opportunitiesFound = false;
+        std::vector<qsizetype> opportunities;
+        int wholeWidth = -1;
+        std::vector<std::int64_t> widthsUpTo;
+    };
+    struct LongTextMemo
     {
         QString text;
-        std::unordered_map<qsizetype, std::vector<qsizetype>> lines;
+        std::vector<HardLineMemo> lines; // in the order of the hard lines
     };
-    OpportunityMemo* memoFor(QStringView text) const;
+    LongTextMemo* memoFor(QStringView text) const;
 
     template <typename WidthOf, typename EmitLine>
     void layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped, int maxWidth,
-                        WidthOf& widthOf, EmitLine& emitLine, OpportunityMemo* memo) const;
+                        WidthOf& widthOf, EmitLine& emitLine, HardLineMemo* remembered) const;
     void findOpportunities(QStringView text, qsizetype begin, qsizetype end) const;
 
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
@@ -140,7 +152,7 @@ private:
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable std::vector<unsigned char> FBoundaryBuffer;
-    mutable OpportunityMemo FMemo;
+    mutable LongTextMemo FMemo;
 };
 
 } // namespace platform

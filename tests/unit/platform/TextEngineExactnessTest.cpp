@@ -201,6 +201,26 @@ TEST_F(TextEngineExactness, MixedUnicode)
     checkCorpus("mixed Unicode", texts);
 }
 
+// Digits and punctuation take the script of the text before them within a line, and at a
+// line's start that of the text after them: in a long text of Hangul, Han, Cyrillic and Latin
+// words with numbers between them (after Hangul they come from another font), lines that start with a number measure differently from the
+// same characters inside a line. Broken at one width after another, as a resize does.
+TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
+{
+    const QString words[] = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
+    const QString between[] = {u"123"_qs, u"4,5"_qs, u"(6)"_qs, u"--"_qs, u"7.8%"_qs};
+    QString text;
+    while (text.size() < 2000) {
+        text += words[uniform(0, 5)];
+        text += u' ';
+        if (uniform(0, 1) == 0) {
+            text += between[uniform(0, 4)];
+            text += u' ';
+        }
+    }
+    checkCorpus("scripts with numbers between", {text}, {40, 100, 157, 307, 61, 100});
+}
+
 // Real text in many scripts, from the text corpora: a sample of each, at widths from a few
 // characters to a whole bubble.
 class ScriptExactness : public TextEngineExactness, public ::testing::WithParamInterface<const char*>
@@ -225,6 +245,27 @@ TEST_P(ScriptExactness, EqualsTheReference)
     if (texts.empty())
         GTEST_SKIP() << "No corpus " << GetParam() << " in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
     checkCorpus(GetParam(), sample(texts, 600), {30, 90, 157, 311});
+}
+
+// A long text is broken from what the engine remembers of it (its break opportunities, the
+// widths up to each break) once it has been broken at one width: breaking it at one width after
+// another must still give the reference's lines. Hard lines of the text alternate with joined
+// ones, so that lines also start after spaces, digits and punctuation.
+TEST_P(ScriptExactness, LongTextAtOneWidthAfterAnother)
+{
+    const std::vector<QString> texts = reference::corpus(GetParam());
+    if (texts.empty())
+        GTEST_SKIP() << "No corpus " << GetParam();
+    QString text;
+    int k = 0;
+    for (const QString& piece : sample(texts, 200)) {
+        text += piece;
+        text += (++k % 3 == 0) ? u'\n' : u' ';
+        if (text.size() >= 3000)
+            break;
+    }
+    ASSERT_GE(text.size(), 512) << "too little text to be a long one";
+    checkCorpus(GetParam(), {text}, {311, 90, 157, 30, 311, 200});
 }
 
 // The tables of advances are used only where they give what shaping gives: a text of simple
