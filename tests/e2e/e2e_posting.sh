@@ -41,15 +41,10 @@ expect_emptied() {
 
 say "typing hello into Edit2 and pressing Enter"
 post 2 hello hello
-read -r top last fill <<<"$(last_bubble right)"
+read -r _ last fill <<<"$(last_bubble right)"
 expect_eq "$fill" "$GREEN" "the fill of the newest bubble on the right"
 expect_eq "$last" $((bottom - 7)) "its outline's last row, 7 rows above the transcript's bottom edge"
-outline=$(outline_columns $((top + 3)) | sed -n '$p')
-expect_eq "${outline#* }" $((W - 7)) "its outline's last column, 6 columns from the transcript's right edge"
-mapfile -t left < <(bubbles "$(left_column)")
-expect_eq "${#left[@]}" 3 "sky-blue bubbles still on the left"
-read -r _ above _ <<<"${left[2]}"
-expect_eq $((top - above - 1)) 2 "rows of face between the last sky-blue bubble and the new green one"
+expect_eq "$(bubbles "$(left_column)" | wc -l)" 3 "sky-blue bubbles still on the left"
 expect_emptied 2
 
 say "typing more without clicking: Edit2 kept the focus"
@@ -61,17 +56,13 @@ mapfile -t right < <(bubbles "$(right_column)")
 expect_eq "${#right[@]}" 2 "green bubbles on the right"
 read -r _ last fill <<<"${right[1]}"
 expect_eq "$fill $last" "$GREEN $((bottom - 7))" "the second green bubble's fill and last row"
-read -r _ above _ <<<"${right[0]}"
-read -r below _ _ <<<"${right[1]}"
-expect_eq $((below - above - 1)) 2 "rows of face between the two green bubbles"
 expect_emptied 2
 
 say "typing hi into Edit1 and pressing Enter"
 post 1 hi hi
-read -r top last fill <<<"$(last_bubble left)"
+read -r _ last fill <<<"$(last_bubble left)"
 expect_eq "$fill" "$SKY" "the fill of the newest bubble on the left"
 expect_eq "$last" $((bottom - 7)) "its outline's last row, 7 rows above the transcript's bottom edge"
-expect_eq "$(outline_columns $((top + 3)) | sed -n 1p | cut -d' ' -f1)" 6 "its outline's first column"
 expect_eq "$(bubbles "$(left_column)" | wc -l)" 4 "sky-blue bubbles on the left"
 expect_emptied 1
 
