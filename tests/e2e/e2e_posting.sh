@@ -4,14 +4,13 @@
 # and keeps the focus.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_start_session
+e2e_start_session a11y
 e2e_start_app
 settle start
 cp "$SHOT" "$E2E_OUT/hints.ppm"
-read -r W H <<<"$(image_size)"
 bottom=$(transcript_bottom)
-edit1=$(edit1_interior "$W" "$H")
-edit2=$(edit2_interior "$W" "$H")
+edit1=$(control_interior "User1's Input Box")
+edit2=$(control_interior "User2's Input Box")
 
 # post BOX TEXT NAME: clicks BOX (1 or 2) unless it has the focus already, types TEXT, checks
 # that it shows in black, presses Enter and waits for the transcript to change.
@@ -19,7 +18,7 @@ post() {
   local box=$1 text=$2 name=$3 interior x y before="$E2E_OUT/before-$3.ppm"
   [ "$box" = 1 ] && interior=$edit1 || interior=$edit2
   if [ "${4:-}" != focused ]; then
-    read -r x y <<<"$("edit${box}_point" "$W" "$H")"
+    read -r x y <<<"$(control_point "User${box}'s Input Box")"
     xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
   fi
   type_and_wait "$text" "typed-$name" "$interior"

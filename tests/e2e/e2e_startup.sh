@@ -3,7 +3,7 @@
 # stored transcript stacked at its bottom, no scroll bar, and the hints in both input boxes.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_start_session
+e2e_start_session a11y
 e2e_start_app
 settle start
 
@@ -34,10 +34,10 @@ expect_eq "$(count_other_than "$FACE" "$(image_width)x$((first_top - TOP_PANEL))
 expect_eq "$(count_other_than "$FACE" "20x$((bottom - TOP_PANEL))+$(($(image_width) - 20))+$TOP_PANEL")" 0 \
   "pixels other than the face in the transcript's 20 rightmost columns (no scroll bar)"
 
-read -r count darkest <<<"$(ink "$(edit1_interior 635 300)")"
+read -r count darkest <<<"$(ink "$(control_interior "User1's Input Box")")"
 expect_ge "$count" 20 "ink pixels in Edit1 (its hint)"
 expect_ge "$darkest" 64 "the darkest ink in Edit1, grey rather than black"
-read -r count darkest <<<"$(ink "$(edit2_interior 635 300)")"
+read -r count darkest <<<"$(ink "$(control_interior "User2's Input Box")")"
 expect_ge "$count" 20 "ink pixels in Edit2 (its hint)"
 expect_ge "$darkest" 64 "the darkest ink in Edit2, grey rather than black"
 

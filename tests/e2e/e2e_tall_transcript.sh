@@ -84,8 +84,10 @@ xdotool key Home
 wait_shot 20 home-again looks_like "$E2E_OUT/home-reference.ppm" || fail "Home did not go back to the top"
 client=$(transcript_client_width)
 bar_x=$(( (client + W) / 2 ))
-# The thumb is at the top of the bar, below its arrow; drag it past the end of the bar.
-xdotool mousemove --window "$E2E_WID" "$bar_x" $((TOP_PANEL + 22)) mousedown 1 \
+# The thumb is at the top of the bar, below its arrow, which is as high as the bar is wide:
+# grab it 8 rows below the arrow and drag it past the end of the bar.
+grab_y=$((TOP_PANEL + (W - client) + 8))
+xdotool mousemove --window "$E2E_WID" "$bar_x" "$grab_y" mousedown 1 \
   mousemove --window "$E2E_WID" "$bar_x" $((TOP_PANEL + 60)) \
   mousemove --window "$E2E_WID" "$bar_x" $((bottom + 40)) mouseup 1
 wait_shot 20 dragged looks_like "$E2E_OUT/newest-reference.ppm" ||

@@ -27,12 +27,10 @@ SKY=A6CAF0      # participant 0, on the left
 GREEN=C0DCC0    # participant 1, on the right
 
 # The main window's layout: the top panel is 41 pixels high, the bottom panel 36, and the
-# transcript fills what is between them. Input boxes are 169 by 21, 6 pixels below the bottom
-# panel's top, Edit1 8 pixels from the left edge and Edit2 10 pixels from the right edge.
+# transcript fills what is between them. The controls are found through the accessibility tree
+# (control_extent).
 TOP_PANEL=41
 BOTTOM_PANEL=36
-EDIT_WIDTH=169
-EDIT_HEIGHT=21
 
 E2E_APP_PID=""
 E2E_WID=""
@@ -323,14 +321,6 @@ view_geometry() { # [IMAGE]
 # common colour, and the darkest channel value among them (0-255). Hint texts are grey (about
 # 127 at their darkest), typed text is black.
 ink() { pixels ink "${2:-$SHOT}" "$1"; }
-
-# The interiors of the two input boxes in a window WIDTH by HEIGHT: 3 pixels in from their
-# frames, leaving out the first 8 columns, where the caret blinks.
-edit1_interior() { echo "$((EDIT_WIDTH - 11))x$((EDIT_HEIGHT - 6))+16+$(($2 - BOTTOM_PANEL + 9))"; }
-edit2_interior() { echo "$((EDIT_WIDTH - 11))x$((EDIT_HEIGHT - 6))+$(($1 - 10 - EDIT_WIDTH + 8))+$(($2 - BOTTOM_PANEL + 9))"; }
-# Points inside the input boxes, to click.
-edit1_point() { echo "$((8 + EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
-edit2_point() { echo "$(($1 - 10 - EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
 
 # The CPU time the program has used, in clock ticks: user and system time, fields 14 and 15
 # of /proc/PID/stat (counted after the command name, which may hold spaces).
