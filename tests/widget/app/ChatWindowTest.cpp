@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -140,6 +142,8 @@ struct FormSize
     int height;
 };
 
+void PrintTo(const FormSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+
 class FormResizing : public ChatWindow, public ::testing::WithParamInterface<FormSize>
 {};
 
@@ -165,7 +169,10 @@ TEST_P(FormResizing, PanelsAndInputBoxesFollowTheirEdgesAndTheTranscriptFillsThe
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FormResizing,
                          ::testing::Values(FormSize{635, 300}, FormSize{900, 300}, FormSize{900, 400},
-                                           FormSize{100, 300}));
+                                           FormSize{100, 300}),
+                         [](const ::testing::TestParamInfo<FormSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(ChatWindow, MinimumWidthIsThatOfTheWindowWithItsFrame)
 {

@@ -2,6 +2,7 @@
 // messages a normal pass draws.
 #include "ChatFixture.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,6 +20,11 @@ struct SideCase
     std::uintptr_t participant;
     bool right;
 };
+
+void PrintTo(const SideCase& c, std::ostream* os)
+{
+    *os << "participant " << c.participant << (c.right ? ", on the right" : ", on the left");
+}
 
 class BubbleSides : public ChatFixture, public ::testing::WithParamInterface<SideCase>
 {};
@@ -121,6 +127,8 @@ struct WidthCase
     bool wraps;        // takes more than one line at half the view
     bool widerThanHalf; // its widest line is wider than the wrapping width
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class BubbleWidths : public ChatFixture, public ::testing::WithParamInterface<WidthCase>
 {};
