@@ -62,9 +62,9 @@ expect_eq "$states" "showing visible focused" "the states of the newest item in 
 expect_eq "$(sed -n 3p <<<"$lines" | cut -d'|' -f6)" "showing visible" "the states of an older item in view"
 
 say "posting a message from Edit2, with a reader listening for new children"
-read -r x y <<<"$(edit2_point "$W" "$H")"
+read -r x y <<<"$(control_point "User2's Input Box")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
-type_and_wait "See you at eight" typed "$(edit2_interior "$W" "$H")"
+type_and_wait "See you at eight" typed "$(control_interior "User2's Input Box")"
 start_listener
 cp "$SHOT" "$E2E_OUT/before-post.ppm"
 xdotool key Return

@@ -43,10 +43,10 @@ expect_focus Edit2 "the focus after Shift+Tab"
 xdotool key shift+Tab
 expect_focus Edit1 "the focus after another Shift+Tab"
 
-read -r W H <<<"$(image_size)"
-xdotool mousemove --window "$E2E_WID" $((W / 2)) 100 click 1
+read -r x y <<<"$(transcript_point)"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 expect_focus transcript "the focus after clicking the transcript"
-read -r x y <<<"$(edit2_point "$W" "$H")"
+read -r x y <<<"$(control_point "User2's Input Box")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 expect_focus Edit2 "the focus after clicking Edit2"
 

@@ -7,16 +7,13 @@ e2e_init "$@"
 e2e_start_session a11y
 e2e_start_app
 settle start
-read -r W H <<<"$(image_size)"
 bottom=$(transcript_bottom)
 # Where to click: the centres of the Generate button and of the count box, from the window.
 read -r generate_x generate_y <<<"$(control_point Generate)"
 read -r count_x count_y <<<"$(control_point "Number of Messages:")"
+read -r edit1_x edit1_y <<<"$(control_point "User1's Input Box")"
 expected_text="'''' is not a valid integer value."
-# The count box's interior right of where the caret blinks: 3 pixels in from its frame, 8 from
-# its left edge.
-read -r cx cy cw ch <<<"$(control_extent "Number of Messages:")"
-count_box="$((cw - 15))x$((ch - 6))+$((cx + 8))+$((cy + 3))"
+count_box=$(control_interior "Number of Messages:")
 
 transcript_empty() {
   local view
@@ -78,8 +75,7 @@ wait_window_gone "$BOX" 10 || fail "clicking OK did not close the error box"
 ok "the error box closed"
 
 say "the window works on: posting a message"
-read -r x y <<<"$(edit1_point "$W" "$H")"
-xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+xdotool mousemove --window "$E2E_WID" "$edit1_x" "$edit1_y" click 1
 settle focus-edit1
 cp "$SHOT" "$E2E_OUT/before-post.ppm"
 xdotool type --delay 20 after

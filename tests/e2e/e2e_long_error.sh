@@ -14,12 +14,14 @@ printf '%s' "$digits" >"$E2E_OUT/count.txt"
 expected_text="''$digits'' is not a valid integer value."
 
 say "pasting a count of 10,000 digits"
-xdotool mousemove --window "$E2E_WID" 168 21 click 1 key ctrl+a Delete
+read -r x y <<<"$(control_point "Number of Messages:")"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1 key ctrl+a Delete
 length=$(a11y paste "$E2E_APP_PID" "$E2E_OUT/count.txt") || fail "could not paste into the count box"
 expect_eq "$length" 10000 "characters in the count box"
 
 say "Generate with that count"
-xdotool mousemove --window "$E2E_WID" 244 22 click 1
+read -r x y <<<"$(control_point Generate)"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 status=0
 box=$(wait_other_window 15) || status=$?
 [ $status -eq 2 ] && fail_ended "instead of showing an error box"

@@ -15,14 +15,19 @@ e2e_start_session a11y
 say "starting the program with its address space limited to $limit bytes"
 e2e_start_app prlimit --as="$limit"
 settle start
-read -r W H <<<"$(image_size)"
 bottom=$(transcript_bottom)
 
-xdotool mousemove --window "$E2E_WID" 168 21 click 1 key ctrl+a
-type_and_wait 2000000000 count "50x15+144+14"
+# Where to click and where typed digits show: the controls' places in the accessibility tree.
+read -r count_x count_y <<<"$(control_point "Number of Messages:")"
+read -r generate_x generate_y <<<"$(control_point Generate)"
+read -r edit1_x edit1_y <<<"$(control_point "User1's Input Box")"
+edit1=$(control_interior "User1's Input Box")
+
+xdotool mousemove --window "$E2E_WID" "$count_x" "$count_y" click 1 key ctrl+a
+type_and_wait 2000000000 count "$(control_interior "Number of Messages:")"
 say "Generate with the count 2000000000"
 started=$SECONDS
-xdotool mousemove --window "$E2E_WID" 244 22 click 1
+xdotool mousemove --window "$E2E_WID" "$generate_x" "$generate_y" click 1
 status=0
 box=$(wait_other_window 45) || status=$?
 [ $status -eq 2 ] && fail_ended "while generating"
@@ -42,8 +47,7 @@ wait_window_gone "$box" 15 || fail "Return did not close the error box"
 ok "the error box closed"
 
 say "the window works on: posting a message"
-read -r x y <<<"$(edit1_point "$W" "$H")"
-xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+xdotool mousemove --window "$E2E_WID" "$edit1_x" "$edit1_y" click 1
 settle before-post
 cp "$SHOT" "$E2E_OUT/before-post-reference.ppm"
 xdotool type --delay 20 ok
@@ -62,7 +66,6 @@ expect_no_error_box() {
 expect_no_error_box
 read -r _ last fill <<<"$(last_bubble left)"
 expect_eq "$fill $last" "$SKY $((bottom - 7))" "the posted bubble's fill and last row"
-edit1=$(edit1_interior "$W" "$H")
 expect_eq "$(differing_pixels "$SHOT" "$edit1" "$E2E_OUT/start.ppm" "$edit1")" 0 \
   "pixels of Edit1 unlike its hint at start (Enter emptied the box)"
 expect_no_error_box

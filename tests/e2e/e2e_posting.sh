@@ -4,14 +4,13 @@
 # and keeps the focus.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_start_session
+e2e_start_session a11y
 e2e_start_app
 settle start
 cp "$SHOT" "$E2E_OUT/hints.ppm"
-read -r W H <<<"$(image_size)"
 bottom=$(transcript_bottom)
-edit1=$(edit1_interior "$W" "$H")
-edit2=$(edit2_interior "$W" "$H")
+edit1=$(control_interior "User1's Input Box")
+edit2=$(control_interior "User2's Input Box")
 
 # post BOX TEXT NAME: clicks BOX (1 or 2) unless it has the focus already, types TEXT, checks
 # that it shows in black, presses Enter and waits for the transcript to change.
@@ -19,7 +18,7 @@ post() {
   local box=$1 text=$2 name=$3 interior x y before="$E2E_OUT/before-$3.ppm"
   [ "$box" = 1 ] && interior=$edit1 || interior=$edit2
   if [ "${4:-}" != focused ]; then
-    read -r x y <<<"$("edit${box}_point" "$W" "$H")"
+    read -r x y <<<"$(control_point "User${box}'s Input Box")"
     xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
   fi
   type_and_wait "$text" "typed-$name" "$interior"
@@ -41,15 +40,10 @@ expect_emptied() {
 
 say "typing hello into Edit2 and pressing Enter"
 post 2 hello hello
-read -r top last fill <<<"$(last_bubble right)"
+read -r _ last fill <<<"$(last_bubble right)"
 expect_eq "$fill" "$GREEN" "the fill of the newest bubble on the right"
 expect_eq "$last" $((bottom - 7)) "its outline's last row, 7 rows above the transcript's bottom edge"
-outline=$(outline_columns $((top + 3)) | sed -n '$p')
-expect_eq "${outline#* }" $((W - 7)) "its outline's last column, 6 columns from the transcript's right edge"
-mapfile -t left < <(bubbles "$(left_column)")
-expect_eq "${#left[@]}" 3 "sky-blue bubbles still on the left"
-read -r _ above _ <<<"${left[2]}"
-expect_eq $((top - above - 1)) 2 "rows of face between the last sky-blue bubble and the new green one"
+expect_eq "$(bubbles "$(left_column)" | wc -l)" 3 "sky-blue bubbles still on the left"
 expect_emptied 2
 
 say "typing more without clicking: Edit2 kept the focus"
@@ -61,17 +55,13 @@ mapfile -t right < <(bubbles "$(right_column)")
 expect_eq "${#right[@]}" 2 "green bubbles on the right"
 read -r _ last fill <<<"${right[1]}"
 expect_eq "$fill $last" "$GREEN $((bottom - 7))" "the second green bubble's fill and last row"
-read -r _ above _ <<<"${right[0]}"
-read -r below _ _ <<<"${right[1]}"
-expect_eq $((below - above - 1)) 2 "rows of face between the two green bubbles"
 expect_emptied 2
 
 say "typing hi into Edit1 and pressing Enter"
 post 1 hi hi
-read -r top last fill <<<"$(last_bubble left)"
+read -r _ last fill <<<"$(last_bubble left)"
 expect_eq "$fill" "$SKY" "the fill of the newest bubble on the left"
 expect_eq "$last" $((bottom - 7)) "its outline's last row, 7 rows above the transcript's bottom edge"
-expect_eq "$(outline_columns $((top + 3)) | sed -n 1p | cut -d' ' -f1)" 6 "its outline's first column"
 expect_eq "$(bubbles "$(left_column)" | wc -l)" 4 "sky-blue bubbles on the left"
 expect_emptied 1
 

@@ -7,7 +7,6 @@ e2e_init "$@"
 e2e_start_session a11y
 e2e_start_app
 settle start
-read -r W H <<<"$(image_size)"
 width=$(transcript_client_width)
 
 arabic="مرحبا بالعالم"
@@ -15,8 +14,6 @@ arabic="مرحبا بالعالم"
 apart=$(/usr/bin/python3 -c 'import sys; print("\u200c".join(sys.argv[1]))' "$arabic")
 chinese="人人生而自由，在尊严和权利上一律平等。他们赋有理性和良心，并应以兄弟关系的精神相对待。人人有资格享有本宣言所载的一切权利和自由，不分种族、肤色、性别、语言、宗教、政治或其他见解。"
 
-edit1=$(edit1_interior "$W" "$H")
-edit2=$(edit2_interior "$W" "$H")
 
 clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 focused_on() { a11y focused "$E2E_APP_PID" | grep -q "^text|$1|"; }
@@ -25,16 +22,15 @@ focused_on() { a11y focused "$E2E_APP_PID" | grep -q "^text|$1|"; }
 # characters outside the keyboard map loses some), waits until the box has stopped changing,
 # presses Enter and waits for the transcript to change.
 post() {
-  local x y interior before="$E2E_OUT/before-$3.ppm"
-  [ "$1" = 1 ] && interior=$edit1 || interior=$edit2
-  read -r x y <<<"$("edit$1_point" "$W" "$H")"
+  local x y before="$E2E_OUT/before-$3.ppm"
+  read -r x y <<<"$(control_point "User$1's Input Box")"
   xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
   wait_for 10 focused_on "User$1's Input Box" || fail "clicking Edit$1 did not give it the focus"
   printf '%s' "$2" | xclip -quiet -selection clipboard &>/dev/null &
   x_session_pids+=($!)
   wait_for 10 clipboard_is "$2" || fail "the clipboard did not take the text"
   xdotool key ctrl+v
-  settle "typed-$3" "$interior"
+  settle "typed-$3"
   cp "$SHOT" "$before"
   xdotool key Return
   wait_change "$3" "$before"

@@ -2,10 +2,11 @@
 # Scrolling a long transcript: Generate fills it with 1000 messages and brings up the scroll
 # bar; then Home, End, Page Up, Page Down, Up, Down, the wheel (only while the transcript has
 # the focus), dragging the scroll bar's thumb and clicking its arrows. Each movement is checked
-# by comparing the picture with the one before it moved by the expected number of rows.
+# by comparing the picture with the one before it moved by the expected number of rows. Where
+# to click is read from the accessibility tree.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_start_session
+e2e_start_session a11y
 e2e_start_app
 settle start
 read -r W H <<<"$(image_size)"
@@ -13,7 +14,9 @@ bottom=$(transcript_bottom)
 view_height=$((bottom - TOP_PANEL))
 
 say "clicking Generate with the count 1000"
-xdotool mousemove --window "$E2E_WID" 244 22 click 1
+read -r x y <<<"$(control_point Generate)"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+a11y transcript "$E2E_APP_PID" 1000 >/dev/null || fail "the transcript did not get 1000 items after Generate"
 wait_shot 20 generated differs "$E2E_OUT/start.ppm" "$(transcript_geometry)" || fail "Generate changed nothing"
 # The scroll bar's appearance owes the transcript another layout, so wait for the last picture.
 settle generated
@@ -21,28 +24,24 @@ client_width=$(transcript_client_width)
 say "the transcript's client area is ${client_width}x$view_height; the scroll bar takes $((W - client_width)) columns"
 expect_ge "$((W - client_width))" 8 "the width of the scroll bar that 1000 messages bring up"
 expect_newest_at_bottom
-expect_eq "$(count_other_than "$FACE" "6x${view_height}+$((client_width - 6))+$TOP_PANEL")" 0 \
-  "pixels other than the face in the 6 columns left of the scroll bar (right bubbles end 7 columns from the client area's edge)"
 cp "$SHOT" "$E2E_OUT/bottom.ppm"
 view=$(view_geometry)
 # The window keeps its size and the scroll bar stays from here on.
 E2E_VIEW=$view
 
+# Where the wheel is turned and the transcript clicked: its middle.
+read -r middle_x middle_y <<<"$(transcript_point)"
+# item_states INDEX: the states of the transcript's item INDEX that the accessibility tree
+# reports ("showing visible" while it is in view).
+item_states() { a11y transcript "$E2E_APP_PID" 1000 "$1" | sed -n 2p | cut -d'|' -f6; }
+expect_eq "$(item_states 0)" "" "the states of the first message at the bottom of 1000"
+
 # Clicking the transcript gives it the focus; the keys below reach it only if it has it.
-xdotool mousemove --window "$E2E_WID" $((client_width / 2)) 100 click 1
+xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 1
 say "Home"
 xdotool key Home
 wait_change home "$E2E_OUT/bottom.ppm" "$view"
-first_left=$(bubbles "$(left_column)" | sed -n 1p | cut -d' ' -f1)
-first_right=$(bubbles "$(right_column)" | sed -n 1p | cut -d' ' -f1)
-say "the first bubbles in the left and right padding columns start on rows $first_left and $first_right"
-first=""
-for row in "$first_left" "$first_right"; do
-  [[ "$row" =~ ^[0-9]+$ ]] || continue # a column without bubbles, or one cut off at the top
-  if [ -z "$first" ] || [ "$row" -lt "$first" ]; then first=$row; fi
-done
-expect_eq "$first" $((TOP_PANEL + 6)) "the first message's outline starts 6 rows below the transcript's top"
-expect_eq "$(count_other_than "$FACE" "${client_width}x6+0+$TOP_PANEL")" 0 "pixels other than the face above it"
+expect_eq "$(item_states 0)" "showing visible" "the states of the first message after Home"
 cp "$SHOT" "$E2E_OUT/top.ppm"
 
 say "End"
@@ -78,28 +77,28 @@ wait_shifted page-up-back "$E2E_OUT/page-up.ppm" 20 "20 times Down after Page Up
 expect_shifted "$E2E_OUT/end.ppm" "$SHOT" $((20 - view_height)) "Page Up moves the content down by the client height ($view_height)"
 
 say "the wheel over the transcript, which has the focus"
-xdotool mousemove --window "$E2E_WID" $((client_width / 2)) 150 click 4
+xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 4
 wait_shifted wheel-away "$E2E_OUT/page-up-back.ppm" -120 "one notch away from the user moves the content down by 120 rows"
 xdotool click 5
 wait_shifted wheel-toward "$E2E_OUT/wheel-away.ppm" 120 "one notch towards the user moves it up by 120 rows"
 
 say "the wheel over the transcript while Edit1 has the focus"
-read -r x y <<<"$(edit1_point "$W" "$H")"
+read -r x y <<<"$(control_point "User1's Input Box")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 settle focus-edit1
 cp "$SHOT" "$E2E_OUT/before-wheel.ppm"
-xdotool mousemove --window "$E2E_WID" $((client_width / 2)) 150 click 4 click 4 click 5 click 4
+xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 4 click 4 click 5 click 4
 # Keys and wheel events are handled in order: once the typed letter shows in Edit1, the wheel
 # has been handled too.
 xdotool mousemove --window "$E2E_WID" "$x" "$y"
-type_and_wait x typed-x "$(edit1_interior "$W" "$H")"
+type_and_wait x typed-x "$(control_interior "User1's Input Box")"
 expect_eq "$(differing_pixels "$SHOT" "$view" "$E2E_OUT/before-wheel.ppm" "$view")" 0 \
   "pixels of the transcript that the wheel changed while Edit1 had the focus"
 xdotool key BackSpace
 
 # The thumb must be clear of the arrow buttons to be told apart from them: go half-way down.
 say "dragging the scroll bar's thumb"
-xdotool mousemove --window "$E2E_WID" $((client_width / 2)) 100 click 1 key Home key --delay 5 --repeat 50 Next
+xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 1 key Home key --delay 5 --repeat 50 Next
 thumb_x=$((W - 3))
 has_thumb() { [ -n "$(pixels thumb "$SHOT" "$thumb_x" "$TOP_PANEL" "$bottom")" ]; }
 wait_shot 10 middle has_thumb || fail "no thumb between two stretches of track in column $thumb_x"

@@ -3,7 +3,7 @@
 # stored transcript stacked at its bottom, no scroll bar, and the hints in both input boxes.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_start_session
+e2e_start_session a11y
 e2e_start_app
 settle start
 
@@ -15,25 +15,18 @@ expect_eq "${WIDTH}x${HEIGHT}" "635x300" "the client size the window system repo
 bottom=$(transcript_bottom)
 say "the transcript spans rows $TOP_PANEL to $((bottom - 1)); the face colour is #$FACE"
 
-# The left bubbles' padding column: the outline's first column is 6, the text starts at 10.
-mapfile -t left < <(bubbles 9)
-printf '   bubble in column 9: %s\n' "${left[@]}"
+# Where each bubble sits to the pixel is the widget tests' business; the picture on the real
+# display shows three whole sky-blue bubbles on the left, the newest at the bottom.
+mapfile -t left < <(bubbles "$(left_column)")
+printf '   bubble in column %s: %s\n' "$(left_column)" "${left[@]}"
 expect_eq "${#left[@]}" 3 "bubbles on the left"
 for b in "${left[@]}"; do
   read -r top last fill <<<"$b"
   [ "$top" != cut ] && [ "$last" != cut ] || fail "a bubble is cut off: $b"
   expect_eq "$fill" "$SKY" "the fill of the bubble on rows $top-$last"
-  first_col=$(outline_columns $((top + 3)) | sed -n 1p | awk '{print $1}')
-  expect_eq "$first_col" 6 "the first column of the outline of the bubble on rows $top-$last"
 done
 expect_eq "$(bubbles "$(right_column)" | wc -l)" 0 "bubbles on the right"
-read -r _ last_row _ <<<"${left[2]}"
-expect_eq "$last_row" $((bottom - 7)) "the last bubble's outline ends 7 rows above the transcript's bottom edge"
-for i in 1 2; do
-  read -r _ above _ <<<"${left[i - 1]}"
-  read -r below _ _ <<<"${left[i]}"
-  expect_eq $((below - above - 1)) 2 "the rows of face between bubbles $i and $((i + 1))"
-done
+expect_newest_at_bottom
 read -r first_top _ _ <<<"${left[0]}"
 expect_eq "$(count_other_than "$FACE" "$(image_width)x$((first_top - TOP_PANEL))+0+$TOP_PANEL")" 0 \
   "pixels other than the face above the first bubble (the short transcript is pinned to the bottom)"
@@ -41,10 +34,10 @@ expect_eq "$(count_other_than "$FACE" "$(image_width)x$((first_top - TOP_PANEL))
 expect_eq "$(count_other_than "$FACE" "20x$((bottom - TOP_PANEL))+$(($(image_width) - 20))+$TOP_PANEL")" 0 \
   "pixels other than the face in the transcript's 20 rightmost columns (no scroll bar)"
 
-read -r count darkest <<<"$(ink "$(edit1_interior 635 300)")"
+read -r count darkest <<<"$(ink "$(control_interior "User1's Input Box")")"
 expect_ge "$count" 20 "ink pixels in Edit1 (its hint)"
 expect_ge "$darkest" 64 "the darkest ink in Edit1, grey rather than black"
-read -r count darkest <<<"$(ink "$(edit2_interior 635 300)")"
+read -r count darkest <<<"$(ink "$(control_interior "User2's Input Box")")"
 expect_ge "$count" 20 "ink pixels in Edit2 (its hint)"
 expect_ge "$darkest" 64 "the darkest ink in Edit2, grey rather than black"
 

@@ -30,7 +30,7 @@ say "lines are $line_height rows high: $posts posts make $((posts * breaks * lin
 looks_like() { same_region "$1" "$view" "$SHOT" "$view"; } # looks_like REFERENCE: $SHOT's transcript is REFERENCE's
 
 say "posting $posts messages of $breaks line breaks from Edit1"
-read -r x y <<<"$(edit1_point "$W" "$H")"
+read -r x y <<<"$(control_point "User1's Input Box")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 for ((i = 1; i <= posts; i++)); do
   cp "$SHOT" "$E2E_OUT/before-post-$i.ppm"
@@ -46,7 +46,7 @@ done
 rm -f "$E2E_OUT/breaks.txt"
 
 say "posting a short message from Edit2: it shows at the bottom"
-read -r x y <<<"$(edit2_point "$W" "$H")"
+read -r x y <<<"$(control_point "User2's Input Box")"
 xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
 cp "$SHOT" "$E2E_OUT/before-newest.ppm"
 xdotool type --delay 20 z
@@ -61,7 +61,8 @@ expect_eq "$fill" "$GREEN" "the fill of the newest bubble, on the right"
 expect_newest_at_bottom
 
 say "Home shows the first message, End the newest"
-xdotool mousemove --window "$E2E_WID" 200 $((TOP_PANEL + 100)) click 1
+read -r middle_x middle_y <<<"$(transcript_point)"
+xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 1
 xdotool key Home
 wait_shot 20 home differs "$E2E_OUT/newest-reference.ppm" "$view" || fail "Home changed nothing"
 settle home
@@ -75,7 +76,7 @@ ok "End shows the newest message as it was posted"
 
 say "the wheel moves the view by 120 rows at the bottom of the transcript"
 cp "$SHOT" "$E2E_OUT/before-wheel.ppm"
-xdotool mousemove --window "$E2E_WID" 200 $((TOP_PANEL + 100)) click 4
+xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 4
 wait_shifted wheel "$E2E_OUT/before-wheel.ppm" -120 "one notch away from the user"
 
 say "dragging the thumb from the top to the bottom of the bar"
@@ -83,8 +84,10 @@ xdotool key Home
 wait_shot 20 home-again looks_like "$E2E_OUT/home-reference.ppm" || fail "Home did not go back to the top"
 client=$(transcript_client_width)
 bar_x=$(( (client + W) / 2 ))
-# The thumb is at the top of the bar, below its arrow; drag it past the end of the bar.
-xdotool mousemove --window "$E2E_WID" "$bar_x" $((TOP_PANEL + 22)) mousedown 1 \
+# The thumb is at the top of the bar, below its arrow, which is as high as the bar is wide:
+# grab it 8 rows below the arrow and drag it past the end of the bar.
+grab_y=$((TOP_PANEL + (W - client) + 8))
+xdotool mousemove --window "$E2E_WID" "$bar_x" "$grab_y" mousedown 1 \
   mousemove --window "$E2E_WID" "$bar_x" $((TOP_PANEL + 60)) \
   mousemove --window "$E2E_WID" "$bar_x" $((bottom + 40)) mouseup 1
 wait_shot 20 dragged looks_like "$E2E_OUT/newest-reference.ppm" ||

@@ -6,7 +6,11 @@
 # with xdotool and checks what it shows in screenshots. Every wait is on something the program
 # shows (a pixel, a window, an accessible object) or on the program being idle (settle); the
 # only sleeps are the short intervals between two looks. Tests whose session has the
-# accessibility bus click controls where the accessibility tree places them (control_point). An EXIT trap ends everything the test started, by process id.
+# accessibility bus click controls and the transcript where the accessibility tree places them
+# (control_point, transcript_point). An EXIT trap ends everything the test started, by process
+# id. The tests check what only the real program on a real display shows: real input, focus,
+# the wheel, error boxes, the exit status, the picture at start; where each bubble lands to the
+# pixel is pinned by the widget tests (tests/widget), which these do not measure again.
 #
 # Coordinates are client-relative: `import -window $E2E_WID` captures the client area, and
 # `xdotool mousemove --window $E2E_WID X Y` moves to a point in it. Screenshots are binary PPM
@@ -23,12 +27,10 @@ SKY=A6CAF0      # participant 0, on the left
 GREEN=C0DCC0    # participant 1, on the right
 
 # The main window's layout: the top panel is 41 pixels high, the bottom panel 36, and the
-# transcript fills what is between them. Input boxes are 169 by 21, 6 pixels below the bottom
-# panel's top, Edit1 8 pixels from the left edge and Edit2 10 pixels from the right edge.
+# transcript fills what is between them. The controls are found through the accessibility tree
+# (control_extent).
 TOP_PANEL=41
 BOTTOM_PANEL=36
-EDIT_WIDTH=169
-EDIT_HEIGHT=21
 
 E2E_APP_PID=""
 E2E_WID=""
@@ -320,14 +322,6 @@ view_geometry() { # [IMAGE]
 # 127 at their darkest), typed text is black.
 ink() { pixels ink "${2:-$SHOT}" "$1"; }
 
-# The interiors of the two input boxes in a window WIDTH by HEIGHT: 3 pixels in from their
-# frames, leaving out the first 8 columns, where the caret blinks.
-edit1_interior() { echo "$((EDIT_WIDTH - 11))x$((EDIT_HEIGHT - 6))+16+$(($2 - BOTTOM_PANEL + 9))"; }
-edit2_interior() { echo "$((EDIT_WIDTH - 11))x$((EDIT_HEIGHT - 6))+$(($1 - 10 - EDIT_WIDTH + 8))+$(($2 - BOTTOM_PANEL + 9))"; }
-# Points inside the input boxes, to click.
-edit1_point() { echo "$((8 + EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
-edit2_point() { echo "$(($1 - 10 - EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
-
 # The CPU time the program has used, in clock ticks: user and system time, fields 14 and 15
 # of /proc/PID/stat (counted after the command name, which may hold spaces).
 cpu_ticks() { # cpu_ticks PID
@@ -459,6 +453,30 @@ control_point() { # control_point NAME: "X Y", the centre of that control, to cl
   local x y w h
   read -r x y w h <<<"$(control_extent "$1")"
   echo "$((x + w / 2)) $((y + h / 2))"
+}
+# control_interior NAME: the interior of that text box as WxH+X+Y, for ink: 3 pixels in from
+# its frame, leaving out the first 8 columns, where the caret blinks.
+control_interior() {
+  local x y w h
+  read -r x y w h <<<"$(control_extent "$1")"
+  echo "$((w - 11))x$((h - 6))+$((x + 8))+$((y + 3))"
+}
+
+# transcript_point [IMAGE]: "X Y", the middle of the transcript, well clear of its scroll bar,
+# to click or to turn the wheel over; read from the accessibility tree in a session that has
+# it, and otherwise from the screenshot.
+transcript_point() {
+  local img=${1:-$SHOT} line extent x y w h view
+  if [ "$E2E_A11Y" = 1 ]; then
+    line=$(a11y transcript "$E2E_APP_PID" - | sed -n 1p) || fail "the transcript is not in the accessibility tree"
+    IFS='|' read -r _ _ _ extent <<<"$line"
+    read -r x y w h <<<"$extent"
+    echo "$((x + w / 2)) $((y + h / 2))"
+  else
+    view=$(view_geometry "$img")
+    w=${view%%x*} h=${view#*x} h=${h%%+*}
+    echo "$((w / 2)) $((TOP_PANEL + h / 2))"
+  fi
 }
 
 # --- the transcript ----------------------------------------------------------------------------

@@ -13,8 +13,6 @@ writes them). Colours are printed as RRGGBB, rectangles given as WxH+X+Y.
                                                   between rows TOP and BOTTOM-1, "TOP LAST FILL"
                                                   a line ("cut" where an edge cuts one off)
     pixels.py outlines IMAGE Y                    in row Y, "FIRST LAST" columns of each outline
-    pixels.py runs IMAGE Y                        in row Y, "FIRST LAST" columns of each run of
-                                                  pixels unlike the face
     pixels.py thumb IMAGE X TOP BOTTOM            "FIRST LAST" rows of a scroll bar's thumb in
                                                   column X: the run of pixels unlike the track
                                                   (the column's commonest colour) with track
@@ -157,21 +155,6 @@ def outlines(image, y, face):
     return found
 
 
-def runs(image, y, face):
-    found = []
-    first = None
-    for x in range(image.width):
-        if image.at(x, y) != face:
-            if first is None:
-                first = x
-        elif first is not None:
-            found.append((first, x - 1))
-            first = None
-    if first is not None:
-        found.append((first, image.width - 1))
-    return found
-
-
 def thumb(image, x, top, bottom):
     column = [image.at(x, y) for y in range(top, bottom)]
     seen = {}
@@ -225,9 +208,6 @@ def main(argv):
             print(first, last, hex_colour(fill) if fill else "none")
     elif command == "outlines":
         for first, last in outlines(image, int(args[0]), face):
-            print(first, last)
-    elif command == "runs":
-        for first, last in runs(image, int(args[0]), face):
             print(first, last)
     elif command == "thumb":
         for first, last in thumb(image, int(args[0]), int(args[1]), int(args[2])):

@@ -67,9 +67,13 @@ TEST(RandomStringTest, FixedOrEmptyLengths)
             SCOPED_TRACE(testing::Message()
                          << "min " << c.minLen << ", max " << c.maxLen << ", seed " << seed);
             RandSeed = seed * 40503u;
-            std::uint32_t expectedSeed = RandSeed;
+            // Where the generator stands after the draws the text should take, counted with
+            // draws of its own.
+            const std::uint32_t start = RandSeed;
             for (int draw = 0; draw < c.expectedLength + 1; ++draw)
-                expectedSeed = expectedSeed * 134775813u + 1u;
+                Random(1);
+            const std::uint32_t expectedSeed = RandSeed;
+            RandSeed = start;
             const QString text = RandomString(c.minLen, c.maxLen);
             EXPECT_EQ(text.size(), c.expectedLength);
             EXPECT_EQ(RandSeed, expectedSeed);
@@ -94,30 +98,10 @@ TEST(RandomStringTest, SameSeedGivesSameTexts)
     EXPECT_EQ(RandSeed, seedAfterFirst);
 }
 
-TEST(RandomStringTest, DrawsLengthFirstThenEachCharacter)
-{
-    // The same texts recomputed from the generator directly: the length as 2 + Random(78), then
-    // each character as 65 + Random(25).
-    const std::uint32_t seeds[] = {0u, 1u, 777u, 0xFFFFFFFFu, 20240501u};
-    for (std::uint32_t seed : seeds) {
-        SCOPED_TRACE(seed);
-        const QStringList texts = drawTexts(seed, 2, 80, 20);
-        const std::uint32_t seedAfterTexts = RandSeed;
-
-        RandSeed = seed;
-        QStringList expected;
-        for (int i = 0; i < 20; ++i) {
-            const int length = 2 + Random(78);
-            QString text;
-            for (int j = 0; j < length; ++j)
-                text.append(QChar(static_cast<char16_t>(65 + Random(25))));
-            expected.append(text);
-        }
-        EXPECT_EQ(texts, expected);
-        EXPECT_EQ(RandSeed, seedAfterTexts);
-    }
-}
-
+// Known texts, worked out apart from this code from the generator's definition (each draw
+// steps the seed as seed * 134775813 + 1 mod 2^32 and scales it, next * n >> 32): the length
+// first, as 2 + a draw below 78, then each letter as 65 + a draw below 25. The seed after the
+// three texts shows that no draw was left out or added.
 TEST(RandomStringTest, KnownTextsFromKnownSeeds)
 {
     struct KnownCase
@@ -131,6 +115,20 @@ TEST(RandomStringTest, KnownTextsFromKnownSeeds)
          {QStringLiteral("AV"), QStringLiteral("GQHEJKCLBVBHWJTIR"),
           QStringLiteral("RHEILGUGMDVHTYMWUADDMAOATQTRNFROXQYGQHCTMWMOXRIARYTSEDWTOVRHCPHVEGN")},
          0x8B2EF7C9u},
+        {1u,
+         {QStringLiteral("VFGQ"), QStringLiteral("EJKCLBVBHWJTIRVRHEILGUGMDV"),
+          QStringLiteral("TYMWUADDMAOATQTRNFROXQYG")},
+         0x3E68660Eu},
+        {777u,
+         {QStringLiteral("RFVCKKQWKGJOWNDBKQPNTCKUKADCUBO"),
+          QStringLiteral("MBYSSUVBTFWJHOSHRLIDIYXRFBGLMSBSSKSBDBASXEJJIOPRKANGODLPWSLU"),
+          QStringLiteral("LAVTOXFXFJLVDKMQWWKJVXPSWKNQDULVNRMKVQ")},
+         0xAADD7715u},
+        {0xFFFFFFFFu,
+         {QStringLiteral("FMDVALXHTRVHPUQLYFXNYDLYERQJBUKLUOLCXPWDTYLEGWNUVWSTFGHSUBMJBCGLEFAQHKFTHGJBY"),
+          QStringLiteral("BCMNYROBADSEBITQRKRLSKCCAK"),
+          QStringLiteral("FDTDYQVUMECBXRCWWDWIHYPMMDQUTXJAHMHCFSNRENKGFAYKOVQYIECMNPGQNAI")},
+         0x56517B54u},
         {20240501u,
          {QStringLiteral("RSDASPSUHPIMGEUHNHFAFPJTOHEAJQBTYVUVRRJFOMJSFPXIGVRGHBPD"),
           QStringLiteral("NLMWIFOYYSJNTHCIMQEHXPUODUXLTNLOBLCRHVMCILX"),

@@ -72,6 +72,7 @@ TEST_F(DrawTextMeasure, RectangleFollowsTheLinesOfTheText)
         {"break at the end", u"abcd\n"_qs, {}, 1000, DT_WORDBREAK, {u"abcd"_qs}},
         {"CR-LF at the end", u"abcd\r\n"_qs, {}, 1000, DT_WORDBREAK, {u"abcd"_qs}},
         {"empty text", QString(), {}, 1000, DT_WORDBREAK, {QString()}},
+        // Measured with the ampersand, not as a mnemonic prefix (which would measure "ab").
         {"ampersand is a character", u"a&b"_qs, {}, 1000, DT_WORDBREAK, {u"a&b"_qs}},
         {"tab is zero wide", u"a\tb"_qs, {}, 1000, DT_WORDBREAK, {u"a\tb"_qs}},
         {"tabs alone", u"\t\t"_qs, {}, 1000, DT_WORDBREAK, {u"\t\t"_qs}},
@@ -121,14 +122,6 @@ TEST_F(DrawTextMeasure, CountMinusOneReadsToTheNul)
     EXPECT_EQ(toNul, counted);
     EXPECT_EQ(toNul.right, width(u"Hello world"_qs));
     EXPECT_GT(all.right, toNul.right);
-}
-
-TEST_F(DrawTextMeasure, AmpersandIsMeasuredAsItStands)
-{
-    const RECT withAmpersand = measure(u"a&b"_qs, 1000, DT_WORDBREAK);
-    const RECT without = measure(u"ab"_qs, 1000, DT_WORDBREAK);
-    EXPECT_EQ(withAmpersand.right - withAmpersand.left, engine().measure(u"a&b", 1000).width);
-    EXPECT_GT(withAmpersand.right, without.right);
 }
 
 // Drawing into an image through a device context whose drawing area is the whole image.

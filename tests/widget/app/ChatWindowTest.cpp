@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -129,23 +132,51 @@ TEST_F(ChatWindow, ArrowsOnTheTranscriptKeepTheFocusThere)
     EXPECT_TRUE(form->ChatControl1->hasFocus());
 }
 
-TEST_F(ChatWindow, WideningMovesEdit2WithTheRightEdgeAndLaysOutAgain)
+// Resizing: the top panel keeps the top, the bottom panel follows the bottom edge, Edit1 stays
+// 8 pixels from the left, Edit2 keeps 10 pixels from the right edge, the transcript fills what
+// is between the panels and is laid out again with its newest message at the bottom; at any
+// width down to the narrowest the window allows.
+struct FormSize
 {
-    form->resize(900, 300);
+    int width;
+    int height;
+};
+
+void PrintTo(const FormSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+
+class FormResizing : public ChatWindow, public ::testing::WithParamInterface<FormSize>
+{};
+
+TEST_P(FormResizing, PanelsAndInputBoxesFollowTheirEdgesAndTheTranscriptFillsTheRest)
+{
+    form->resize(GetParam().width, GetParam().height);
     settle();
-    EXPECT_EQ(form->Edit2->geometry(), QRect(900 - 10 - 169, 6, 169, 21));
+    const int w = form->width(), h = form->height();
+    EXPECT_EQ(w, std::max(GetParam().width, form->minimumWidth()));
+    EXPECT_EQ(h, GetParam().height);
+    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, w, 41));
+    EXPECT_EQ(form->Panel2->geometry(), QRect(0, h - 36, w, 36));
     EXPECT_EQ(form->Edit1->geometry(), QRect(8, 6, 169, 21));
-    EXPECT_EQ(form->ChatControl1->ClientWidth(), 900);
-    EXPECT_EQ(form->ChatControl1->ScrollPos(), form->ChatControl1->ContentHeight() - 223);
+    EXPECT_EQ(form->Edit2->geometry(), QRect(w - 10 - 169, 6, 169, 21));
+    EXPECT_GT(form->Edit2->x(), form->Edit1->geometry().right()) << "the input boxes do not overlap";
+    TChatControl* chat = form->ChatControl1;
+    EXPECT_EQ(chat->geometry(), QRect(0, 41, w, h - 41 - 36));
+    EXPECT_FALSE(chat->verticalScrollBar()->isVisible());
+    EXPECT_EQ(chat->ClientWidth(), w);
+    EXPECT_EQ(chat->ClientHeight(), h - 41 - 36);
+    EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight());
 }
 
-TEST_F(ChatWindow, MinimumWidthKeepsTheInputBoxesApart)
+INSTANTIATE_TEST_SUITE_P(Sizes, FormResizing,
+                         ::testing::Values(FormSize{635, 300}, FormSize{900, 300}, FormSize{900, 400},
+                                           FormSize{100, 300}),
+                         [](const ::testing::TestParamInfo<FormSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+TEST_F(ChatWindow, MinimumWidthIsThatOfTheWindowWithItsFrame)
 {
     EXPECT_GE(form->minimumWidth(), 380 - (form->frameGeometry().width() - form->width()));
-    form->resize(100, 300);
-    EXPECT_GE(form->width(), form->minimumWidth());
-    settle();
-    EXPECT_GT(form->Edit2->x(), form->Edit1->geometry().right());
 }
 
 TEST_F(ChatWindow, CountBoxTakesDigitsOnlyWhenTyped)
@@ -262,16 +293,28 @@ TEST_F(ChatWindow, GenerateReplacesTheTranscriptWithRandomMessages)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// From a known seed, Generate posts known messages: each its text, then its participant
+// (worked out apart from this code from the generator's definition, as in the generator's own
+// tests).
 TEST_F(ChatWindow, GenerateFollowsTheSeededSequence)
 {
+    struct Message
+    {
+        const char* text;
+        std::uintptr_t participant;
+    };
+    const Message expected[] = {
+        {"VHAHCRVHITQPXHHYHMOLDDOCUTTGLBYLIDUKAAAEBGXUUYNTVUKTBRVUUE", 0},
+        {"WHERITOSAQUOS", 0},
+        {"FGLMEQPCEJHBGMUEJYNRTE", 1},
+    };
     RandSeed = 1234;
     generate(QStringLiteral("3"));
-    RandSeed = 1234;
+    ASSERT_EQ(count(), 3);
     for (int i = 0; i < 3; ++i) {
-        const QString text = RandomString(2, 80);
-        const int p = Random(2);
-        EXPECT_EQ(messageText(i), text);
-        EXPECT_EQ(participant(i), std::uintptr_t(p));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(messageText(i), QString::fromLatin1(expected[i].text));
+        EXPECT_EQ(participant(i), expected[i].participant);
     }
 }
 

@@ -2,60 +2,95 @@
 // messages a normal pass draws.
 #include "ChatFixture.h"
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using BubblePaint = ChatFixture;
 
-TEST_F(BubblePaint, ShortLeftMessageHugsItsTextAtTheBottom)
+// Which side a message sits on and in which colour, by the value in its object slot: 0 draws
+// on the left in Color1, every other value on the right in Color2, the whole slot counting
+// (256 is not 0). Either way the bubble hugs its text: the outline runs 4 pixels outside the
+// text rectangle, right and bottom edges excluded, and the fill is inside the outline; the text
+// starts 10 pixels from the left edge or ends 10 pixels from the right one, and the newest
+// text ends 10 pixels above the bottom.
+struct SideCase
 {
-    chat->AddMessage(0, u"Hello");
+    std::uintptr_t participant;
+    bool right;
+};
+
+void PrintTo(const SideCase& c, std::ostream* os)
+{
+    *os << "participant " << c.participant << (c.right ? ", on the right" : ", on the left");
+}
+
+class BubbleSides : public ChatFixture, public ::testing::WithParamInterface<SideCase>
+{};
+
+TEST_P(BubbleSides, ObjectSlotChoosesTheSideAndTheColour)
+{
+    const SideCase c = GetParam();
+    chat->Strings()->AddObject(u"Hello", reinterpret_cast<TObject*>(c.participant));
     const QImage image = clientImage();
-    const ColourBounds fill = boundsOf(image, kSkyBlue);
+    const QRgb colour = c.right ? kMoneyGreen : kSkyBlue;
+    EXPECT_FALSE(boundsOf(image, c.right ? kSkyBlue : kMoneyGreen).found()) << "the other participant's colour";
+    const ColourBounds fill = boundsOf(image, colour);
     ASSERT_TRUE(fill.found());
+
+    const int cw = chat->ClientWidth();
+    const int ch = chat->ClientHeight();
     const int w = textWidth(QStringLiteral("Hello"));
     const int h = lineHeight();
-    // The outline runs 4 pixels outside the text rectangle (10, y, 10 + w, y + h), right and
-    // bottom edges excluded; the fill is inside the outline.
-    const int textBottom = chat->ClientHeight() - 10;
-    EXPECT_EQ(fill.left, 7);
-    EXPECT_EQ(fill.right, 10 + w + 4 - 2);
-    EXPECT_EQ(fill.bottom, textBottom + 4 - 2);
-    EXPECT_EQ(fill.top, textBottom - h - 4 + 1);
-    EXPECT_EQ(image.pixel(6, textBottom - h / 2) & 0xFFFFFF, kOutline & 0xFFFFFF);
-    EXPECT_EQ(image.pixel(5, textBottom - h / 2), kFace);
-    EXPECT_EQ(image.pixel(10 + w / 2, textBottom + 3) & 0xFFFFFF, kOutline & 0xFFFFFF);
-    EXPECT_EQ(image.pixel(10 + w / 2, textBottom + 4), kFace);
+    // The outline's columns and rows: the first column is 6 on the left, the last the seventh
+    // from the right edge on the right; the last row is 7 rows above the bottom edge.
+    const int left = c.right ? cw - 7 - (w + 7) : 6;
+    const int right = left + w + 7;
+    const int bottom = ch - 7;
+    const int top = bottom - (h + 7);
+    EXPECT_EQ(fill.left, left + 1);
+    EXPECT_EQ(fill.right, right - 1);
+    EXPECT_EQ(fill.top, top + 1);
+    EXPECT_EQ(fill.bottom, bottom - 1);
+
+    auto rgb = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    const int midY = (top + bottom) / 2;
+    const int midX = (left + right) / 2;
+    EXPECT_EQ(rgb(left, midY), kOutline & 0xFFFFFF);
+    EXPECT_EQ(rgb(left - 1, midY), kFace & 0xFFFFFF);
+    EXPECT_EQ(rgb(right, midY), kOutline & 0xFFFFFF);
+    EXPECT_EQ(rgb(right + 1, midY), kFace & 0xFFFFFF);
+    EXPECT_EQ(rgb(midX, top), kOutline & 0xFFFFFF);
+    EXPECT_EQ(rgb(midX, top - 1), kFace & 0xFFFFFF);
+    EXPECT_EQ(rgb(midX, bottom), kOutline & 0xFFFFFF);
+    EXPECT_EQ(rgb(midX, bottom + 1), kFace & 0xFFFFFF);
 }
 
-TEST_F(BubblePaint, RightMessageEndsSixPixelsFromTheRightEdgeInColor2)
+INSTANTIATE_TEST_SUITE_P(Participants, BubbleSides,
+                         ::testing::Values(SideCase{0, false}, SideCase{1, true}, SideCase{7, true},
+                                           SideCase{256, true}, SideCase{65536, true}),
+                         [](const ::testing::TestParamInfo<SideCase>& info) {
+                             return "Participant" + std::to_string(info.param.participant);
+                         });
+
+// With the scroll bar shown, the right bubbles keep to the narrower client area: their outlines
+// end in its seventh column from the right, and the six columns after them show the face.
+TEST_F(BubblePaint, RightBubblesEndSevenColumnsLeftOfTheScrollBar)
 {
-    chat->AddMessage(1, u"Hello");
+    addMessages(40, QStringLiteral("Hello"), 1);
     const QImage image = clientImage();
-    EXPECT_FALSE(boundsOf(image, kSkyBlue).found());
-    const ColourBounds fill = boundsOf(image, kMoneyGreen);
-    ASSERT_TRUE(fill.found());
+    ASSERT_TRUE(chat->verticalScrollBar()->isVisible());
     const int cw = chat->ClientWidth();
-    const int w = textWidth(QStringLiteral("Hello"));
-    EXPECT_EQ(image.pixel(cw - 7, fill.top + 2) & 0xFFFFFF, kOutline & 0xFFFFFF);
-    EXPECT_EQ(image.pixel(cw - 6, fill.top + 2), kFace);
-    EXPECT_EQ(fill.right, cw - 8);
-    EXPECT_EQ(fill.left, cw - 10 - w - 4 + 1);
-}
-
-// The object slot is a number of any size: every value but 0 draws as the second participant,
-// the whole slot counting (256 is not 0).
-TEST_F(BubblePaint, ParticipantOutsideZeroAndOneDrawsAsTheSecond)
-{
-    for (std::uintptr_t participant : {std::uintptr_t(7), std::uintptr_t(256), std::uintptr_t(65536)}) {
-        SCOPED_TRACE(participant);
-        chat->Strings()->Clear();
-        chat->Strings()->AddObject(u"Hello", reinterpret_cast<TObject*>(participant));
-        const QImage image = clientImage();
-        EXPECT_FALSE(boundsOf(image, kSkyBlue).found());
-        const ColourBounds fill = boundsOf(image, kMoneyGreen);
-        ASSERT_TRUE(fill.found());
-        EXPECT_EQ(fill.right, chat->ClientWidth() - 8);
+    ASSERT_EQ(image.width(), cw);
+    ASSERT_LT(cw, 635);
+    int outlineRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = cw - 6; x < cw; ++x)
+            ASSERT_EQ(image.pixel(x, y), kFace) << "at " << x << ", " << y;
+        outlineRows += (image.pixel(cw - 7, y) & 0xFFFFFF) == (kOutline & 0xFFFFFF);
     }
+    EXPECT_GT(outlineRows, image.height() / 2) << "rows in which a bubble's outline ends in column " << cw - 7;
 }
 
 TEST_F(BubblePaint, RightLinesAreRightAligned)
@@ -81,48 +116,69 @@ TEST_F(BubblePaint, RightLinesAreRightAligned)
     EXPECT_GE(rightmostInk, cw - 10 - 3);
 }
 
-TEST_F(BubblePaint, WrappedBubbleIsAsWideAsItsWidestLine)
+// A bubble is as wide as its text's widest line and as high as its lines, plus the outline's
+// 4 pixels on each side (the fill is 6 pixels wider and higher than the text), whether the text
+// wraps, is one word wider than half the view (which widens the bubble past it), is empty, or
+// holds an ampersand (a character like any other, not a mnemonic prefix).
+struct WidthCase
 {
-    const int half = chat->ClientWidth() / 2;
-    const QString text = QStringLiteral("short words that wrap over more than one line in this bubble for sure, "
-                                        "since there are plenty of them here");
-    const platform::TextExtent extent = engine().measure(text, half - 10);
-    ASSERT_GT(extent.lines, 1);
-    ASSERT_LT(extent.width, half - 10);
-    chat->AddMessage(0, text);
-    const ColourBounds fill = boundsOf(clientImage(), kSkyBlue);
-    EXPECT_EQ(fill.right - fill.left + 1, extent.width + 8 - 2);
-    EXPECT_EQ(fill.bottom - fill.top + 1, extent.lines * lineHeight() + 8 - 2);
-    EXPECT_EQ(chat->ContentHeight(), 10 + extent.lines * lineHeight() + 10);
-}
+    const char* name;
+    QString text;
+    bool wraps;        // takes more than one line at half the view
+    bool widerThanHalf; // its widest line is wider than the wrapping width
+};
 
-TEST_F(BubblePaint, WordWiderThanTheLimitWidensTheBubble)
-{
-    const QString word(60, u'M');
-    chat->AddMessage(0, word);
-    const ColourBounds fill = boundsOf(clientImage(), kSkyBlue);
-    const int half = chat->ClientWidth() / 2;
-    EXPECT_GT(fill.right + 2, half + 4);
-    EXPECT_EQ(fill.right - fill.left + 1, textWidth(word) + 6);
-    EXPECT_EQ(chat->ContentHeight(), 10 + lineHeight() + 10);
-}
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(BubblePaint, EmptyMessageStillGetsABubble)
+class BubbleWidths : public ChatFixture, public ::testing::WithParamInterface<WidthCase>
+{};
+
+TEST_P(BubbleWidths, BubbleIsItsTextPlusTheOutline)
 {
-    chat->AddMessage(0, u"");
+    const WidthCase& c = GetParam();
+    const int limit = chat->ClientWidth() / 2 - 10;
+    const platform::TextExtent extent = engine().measure(c.text, limit);
+    ASSERT_EQ(extent.lines > 1, c.wraps) << extent.lines << " lines";
+    ASSERT_EQ(extent.width > limit, c.widerThanHalf) << extent.width << " pixels wide";
+    if (c.text.contains(u'&')) {
+        QString without = c.text;
+        ASSERT_GT(extent.width, engine().measure(without.remove(u'&'), limit).width) << "the case cannot tell";
+    }
+    chat->AddMessage(0, c.text);
     const ColourBounds fill = boundsOf(clientImage(), kSkyBlue);
     ASSERT_TRUE(fill.found());
     EXPECT_EQ(fill.left, 7);
-    EXPECT_EQ(fill.right, 7 + 8 - 3);
-    EXPECT_EQ(chat->ContentHeight(), 10 + lineHeight() + 10);
+    EXPECT_EQ(fill.right - fill.left + 1, extent.width + 6);
+    EXPECT_EQ(fill.bottom - fill.top + 1, extent.lines * lineHeight() + 6);
+    EXPECT_EQ(chat->ContentHeight(), 10 + extent.lines * lineHeight() + 10);
 }
 
-TEST_F(BubblePaint, AmpersandIsDrawnAsItStands)
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BubbleWidths,
+    ::testing::Values(WidthCase{"OneShortLine", QStringLiteral("Hello"), false, false},
+                      WidthCase{"WrappedWords",
+                                QStringLiteral("short words that wrap over more than one line in this bubble for "
+                                               "sure, since there are plenty of them here"),
+                                true, false},
+                      WidthCase{"WordWiderThanHalf", QString(60, u'M'), false, true},
+                      WidthCase{"Empty", QString(), false, false},
+                      WidthCase{"Ampersand", QStringLiteral("salt & pepper"), false, false}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+// Scrolled to the top, the view's first 6 rows show the face and the first bubble's outline
+// starts in row 6 (its text in row 10).
+TEST_F(BubblePaint, FirstBubbleStartsSixRowsBelowTheTopOfTheContent)
 {
-    chat->AddMessage(0, u"salt & pepper");
-    const ColourBounds withAmpersand = boundsOf(clientImage(), kSkyBlue);
-    EXPECT_EQ(withAmpersand.right - withAmpersand.left + 1, textWidth(QStringLiteral("salt & pepper")) + 6);
-    EXPECT_GT(textWidth(QStringLiteral("salt & pepper")), textWidth(QStringLiteral("salt  pepper")));
+    addMessages(40);
+    settle();
+    scrollTo(0);
+    ASSERT_EQ(chat->ScrollPos(), 0);
+    const QImage image = clientImage();
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), kFace) << "at " << x << ", " << y;
+    EXPECT_EQ(image.pixel(20, 6) & 0xFFFFFF, kOutline & 0xFFFFFF);
+    EXPECT_EQ(image.pixel(20, 7) & 0xFFFFFF, kSkyBlue & 0xFFFFFF);
 }
 
 TEST_F(BubblePaint, LayoutRecordsRunningTopsAndTheContentHeight)
