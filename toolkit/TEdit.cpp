@@ -12,6 +12,7 @@
 #include <QtWidgets/private/qwidgetlinecontrol_p.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace {
 
