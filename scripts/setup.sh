@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox imagemagick
   python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   qt6-base-private-dev
+  valgrind libxcb1-dev
   fortunes
   # Real text in many scripts for the text tests and the benchmark: Unicode's emoji data, and
   # message catalogs in Arabic, Persian, Hebrew, Hindi, Thai, Japanese and Korean.

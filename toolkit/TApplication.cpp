@@ -5,6 +5,7 @@
 #include "toolkit/SysUtils.h"
 #include "toolkit/TForm.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -14,6 +15,11 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define CHAT_WATCH_XCB_WINDOWS 1
 #endif
 
 TApplication* Application = nullptr;
@@ -26,9 +32,49 @@ constexpr std::size_t kMemoryReserveSize = 16 * 1024 * 1024;
 
 } // namespace
 
+// Watches the X events for the destruction of the main window. Qt's xcb platform plugin hands
+// every event to the native event filters first; a DestroyNotify for one of its own top-level
+// windows it then passes to the window, which does nothing with it, so the program would run on
+// without a window. Nothing is done on other platforms.
+class TApplication::MainWindowWatch : public QAbstractNativeEventFilter
+{
+public:
+    explicit MainWindowWatch(TApplication& Owner) : FOwner(Owner) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+#if CHAT_WATCH_XCB_WINDOWS
+        if (FSeen || eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        // The notice to the window itself; its parent (the window manager's frame) is told of
+        // it too, with the parent in the event field.
+        const TForm* form = FOwner.MainForm();
+        if (form && destroyed->event == destroyed->window && destroyed->window == form->internalWinId()) {
+            FSeen = true;
+            // From the loop, once Qt is done with this event.
+            QTimer::singleShot(0, &FOwner, [this] { FOwner.MainWindowDestroyed(); });
+        }
+#else
+        Q_UNUSED(eventType);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+private:
+    TApplication& FOwner;
+    bool FSeen = false;
+};
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
+    FMainWindowWatch = std::make_unique<MainWindowWatch>(*this);
+    installNativeEventFilter(FMainWindowWatch.get());
 #if defined(__GLIBC__)
     // Large blocks go back to the system as soon as they are freed. By default the C library
     // raises this threshold each time such a block is freed, so that the blocks of a long paste
@@ -52,6 +98,13 @@ TApplication::~TApplication()
     FMainForm = nullptr;
     if (Application == this)
         Application = nullptr;
+}
+
+void TApplication::MainWindowDestroyed()
+{
+    if (FMainForm)
+        FMainForm->close();
+    quit();
 }
 
 void TApplication::Initialize() {}

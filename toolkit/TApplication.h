@@ -16,6 +16,9 @@ class TForm;
 // its message, with a full stop added where ErrorBoxText says so, as plain text, under the
 // application's title with the error icon, in a box that fits the screen (ErrorBox). Running out
 // of memory shows "Out of memory.". The loop then goes on.
+//
+// The main window's closing ends the loop; so does its destruction by another program (on X, a
+// client destroying the window), which Qt itself ignores.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -62,8 +65,13 @@ public:
     static void HandleEscapedException();
 
 private:
+    class MainWindowWatch;
+
     void HandleException(std::exception_ptr error);
     void RestoreMemoryReserve();
+    // The main window's native window was destroyed by someone else: closes the form, as the
+    // user's closing it does, and ends the message loop, nested ones (an open error box) included.
+    void MainWindowDestroyed();
 
     struct FreeMemory
     {
@@ -73,6 +81,7 @@ private:
 
     QString FTitle;
     TForm* FMainForm = nullptr;
+    std::unique_ptr<MainWindowWatch> FMainWindowWatch;
 };
 
 // The application object, while one exists.

@@ -36,10 +36,13 @@ public:
     int Tag() const { return FTag; }
     void SetTag(int Value) { FTag = Value; }
     QString Text() const { return text(); }
-    void SetText(const QString& Value) { setText(Value); }
-    // Empties the box and forgets its undo history (QLineEdit::clear keeps the history, with an
-    // undoable deletion of every character added to it).
-    void Clear() { setText(QString()); }
+    // Sets the text and forgets the undo history, giving back the memory it held: a paste of a
+    // million characters is a million undo steps, about 16 MB that Qt's line edit would keep for
+    // the next edits once emptied.
+    void SetText(const QString& Value);
+    // Empties the box and forgets its undo history as SetText does (QLineEdit::clear keeps the
+    // history, with an undoable deletion of every character added to it).
+    void Clear() { SetText(QString()); }
     QString TextHint() const { return placeholderText(); }
     // The hint also names the box for assistive technology, unless the box has a name of its own
     // or a label that names it.
