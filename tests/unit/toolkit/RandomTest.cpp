@@ -196,8 +196,9 @@ TEST(RandomRangeTest, SeriesGivesWhatSuccessiveCallsGiveAndLeavesTheSameSeed)
 {
     // The series steps four draws at a time: counts around multiples of four check both its
     // loops and the hand-over between them.
-    for (const RangeBounds& c : rangeCases) {
-        for (std::uint32_t seed : sampleSeeds) {
+    for (const KnownRange& c : rangeCases) {
+        for (const KnownDraws& k : knownDraws) {
+            const std::uint32_t seed = k.seed;
             for (std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 13u}) {
                 SCOPED_TRACE(testing::Message() << "from " << c.from << ", to " << c.to << ", seed " << seed
                                                 << ", count " << count);
