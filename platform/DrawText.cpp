@@ -64,14 +64,22 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
                               dc->backgroundColor);
         }
     }
-    painter->setFont(engine.fontFor(view));
+    const QFont& font = engine.fontFor(view);
+    painter->setFont(font);
     painter->setPen(dc->textColor);
     painter->setBackgroundMode(Qt::TransparentMode);
     painter->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // Unshaped left-to-right text is drawn only as far as it reaches past the drawing area (a
+    // line height further, for glyphs that overhang their advance): a long unbroken word
+    // costs what the view shows of it.
+    const bool unshaped = &font == &engine.font();
     for (int i = firstVisible; i <= lastVisible; ++i) {
-        const platform::TextLine& line = lines[static_cast<std::size_t>(i)];
+        platform::TextLine line = lines[static_cast<std::size_t>(i)];
         const int y = rect.top + i * lineHeight;
-        painter->drawText(QPoint(lineLeft(line), y + engine.ascent()), platform::TextEngine::lineText(view, line));
+        const int left = lineLeft(line);
+        if (unshaped && !alignRight)
+            line.length = engine.lengthReaching(view, line, clip.right() + lineHeight - left);
+        painter->drawText(QPoint(left, y + engine.ascent()), platform::TextEngine::lineText(view, line));
     }
     painter->restore();
     return height;

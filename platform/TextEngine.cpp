@@ -557,6 +557,27 @@ QString TextEngine::lineText(QStringView text, const TextLine& line)
     return result;
 }
 
+qsizetype TextEngine::lengthReaching(QStringView text, const TextLine& line, int reach) const
+{
+    if (line.width <= reach)
+        return line.length;
+    const qsizetype end = line.start + line.length;
+    auto firstBeyond = [&](auto& widthOf) {
+        // Widths grow character by character, each call summing only the one it adds.
+        qsizetype k = line.start + 1;
+        while (k < end && widthOf(line.start, k) <= reach)
+            ++k;
+        return k - line.start;
+    };
+    const TextClasses classes(text.sliced(line.start, line.length));
+    if (FLatinFast && classes.tables() && classes.highest < kLatinEnd) {
+        LatinWidth widthOf(*this, text);
+        return firstBeyond(widthOf);
+    }
+    TableWidth widthOf(*this, text);
+    return firstBeyond(widthOf);
+}
+
 void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end) const
 {
     FOpportunities.clear();

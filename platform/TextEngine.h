@@ -62,6 +62,12 @@ public:
     // The text of one line as it is drawn: characters that show nothing removed.
     static QString lineText(QStringView text, const TextLine& line);
 
+    // How much of a line of text drawn in font() (unshaped, left to right) it takes to reach
+    // `reach` pixels from the line's left end: the length of its shortest start wider than
+    // that, or the whole line. Glyphs of such text stand where their advances put them, whatever
+    // follows them, so drawing that start draws what the whole line draws up to there.
+    qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const;
+
     // Whether text is measured from the tables of advances: it is made of simple characters,
     // and is not right-to-left text with Latin letters in it (those are shaped, and shaping
     // joins some Latin letters into ligatures).

@@ -78,6 +78,13 @@ change_and_settle generated "$E2E_OUT/before-generate.ppm"
 expect_newest_at_bottom
 ok "Generate 1000 done after $SECONDS s"
 
+# edit1_point W H, edit2_point W H: "X Y", the middle of an input box, from the form's layout
+# for a window of W x H (the boxes are 169 pixels wide, 8 from the left and 10 from the right
+# edge, in the bottom panel). Under memcheck the accessibility tree is too slow to ask.
+EDIT_WIDTH=169
+edit1_point() { echo "$((8 + EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
+edit2_point() { echo "$(($1 - 10 - EDIT_WIDTH / 2)) $(($2 - BOTTOM_PANEL + 16))"; }
+
 # post BOX TEXT SIDE COLOUR: types TEXT into input box BOX (1 or 2) and presses Enter; the newest
 # bubble on SIDE (left or right) is then at the bottom, in COLOUR.
 post() {

@@ -269,4 +269,47 @@ TEST_F(DrawTextPaint, MarksBelowALineSurviveTheNextLine)
         GTEST_SKIP() << "No Devanagari font whose marks reach below the line";
 }
 
+// A word far wider than the drawing area is drawn only as far as the area shows it: the
+// pixels are those of the whole word drawn by Qt, at each alignment that starts it at the left
+// and for a clip that ends inside the word or beyond a narrow rectangle.
+TEST_F(DrawTextPaint, ALongWordDrawsWhatTheWholeWordDrawsInTheArea)
+{
+    QString word = u"Wide"_qs;
+    for (int i = 0; i < 3000; ++i)
+        word += (i % 3 == 0) ? u"fW"_qs : u"mi"_qs;
+    word += u"\u0436"_qs; // a Cyrillic letter at the far end: measured from the tables of scripts
+    const struct
+    {
+        const char* name;
+        RECT rect;
+        UINT format;
+        QRect clip;
+    } cases[] = {
+        {"left, clip inside the word", {10, 5, 100000, 19}, DT_LEFT | DT_NOCLIP, QRect(0, 0, 120, 60)},
+        {"left, whole image", {3, 20, 100000, 34}, DT_LEFT | DT_NOCLIP, QRect(0, 0, 200, 60)},
+        {"wrapping, one line", {0, 0, 150, 60}, DT_LEFT | DT_WORDBREAK | DT_NOCLIP, QRect(0, 0, 200, 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage drawn = draw(word, c.rect, c.format, c.clip);
+        QImage expected = platform_test::blankImage(200, 60);
+        {
+            QPainter painter(&expected);
+            DeviceContext dc(&painter, c.clip);
+            dc.selectFont(testFont());
+            painter.setClipRect(c.clip);
+            painter.fillRect(QRect(c.rect.left, c.rect.top, 200, lineHeight), QColor::fromRgb(kBackground));
+            painter.setFont(dc.textEngine().font());
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(c.rect.left, c.rect.top + dc.textEngine().ascent()), word);
+        }
+        int differing = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < c.clip.right(); ++x)
+                differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(platform_test::inkBounds(drawn).width(), 50) << "the word is drawn";
+    }
+}
+
 } // namespace
