@@ -12,7 +12,8 @@ namespace platform {
 
 // The lines of the last few long texts broken, by text and width, so that drawing a long text
 // again (a repaint, a scroll) or drawing it just after measuring it does not break it again.
-// A text is recognised by its content, not by where it is stored.
+// A text is recognised by its content, not by where it is stored. The engine keeps only texts
+// of more than one line here.
 class LineCache
 {
 public:

@@ -784,6 +784,10 @@ const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth,
     if (const std::vector<TextLine>* remembered = FLines.find(text, maxWidth))
         return *remembered;
     breakLines(text, maxWidth, scratch);
+    // A text that makes one line is found to again in one pass over it, as a lookup would
+    // compare it: keeping a copy of it would only hold memory.
+    if (scratch.size() <= 1)
+        return scratch;
     return FLines.insert(text, maxWidth, std::move(scratch));
 }
 
