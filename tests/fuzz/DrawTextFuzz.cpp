@@ -8,7 +8,8 @@
 //  - drawing paints nothing outside the measured rectangle and the overhang room around it;
 //  - each line's background lies in that line's own box, placed as DrawText.h says, and a line
 //    holding an ASCII letter or digit has ink in its box.
-// A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
+// The input: the text's bytes, then the format, the width (two bytes, low first) and the font
+// (the last byte). A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
 #include "platform/DrawText.h"
 #include "platform/TextEngine.h"
 
@@ -61,21 +62,24 @@ constexpr int kPieceCount = int(sizeof(kPieces) / sizeof(kPieces[0]));
 const char16_t kSurrogates[] = {0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xD800, 0xDC00};
 const char kAscii[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:!?'\"()-/&_=+*#@";
 
-// The text: each token byte is an ASCII character, a piece from the table, a lone surrogate,
-// or (from 0xE0 up) the next two bytes as any one UTF-16 code unit.
-QString buildText(FuzzedDataProvider& input)
+// The text, from the input's bytes in order: each byte is an ASCII character, a piece from the
+// table or a lone surrogate, or (from 0xE0 up) the next two bytes, high first, as any one UTF-16
+// code unit.
+QString buildText(const std::vector<std::uint8_t>& bytes)
 {
     QString text;
-    while (input.remaining_bytes() > 0 && text.size() < kMaxUnits) {
-        const std::uint8_t token = input.ConsumeIntegral<std::uint8_t>();
+    for (std::size_t i = 0; i < bytes.size() && text.size() < kMaxUnits; ++i) {
+        const std::uint8_t token = bytes[i];
         if (token < 0x60)
             text += QChar(kAscii[token % (sizeof(kAscii) - 1)]);
         else if (token < 0xD8)
-            text += QString::fromUtf16(kPieces[(token - 0x60) % kPieceCount]);
+            text += QStringView(kPieces[(token - 0x60) % kPieceCount]).toString();
         else if (token < 0xE0)
             text += QChar(kSurrogates[(token - 0xD8) % 6]);
-        else
-            text += QChar(input.ConsumeIntegral<std::uint16_t>());
+        else if (i + 2 < bytes.size()) {
+            text += QChar(char16_t(bytes[i + 1] << 8 | bytes[i + 2]));
+            i += 2;
+        }
     }
     return text.left(kMaxUnits);
 }
@@ -143,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool wordBreak = !(formatByte & 1);
     const UINT format = (formatByte & 2 ? DT_RIGHT : DT_LEFT) | (formatByte & 4 ? DT_NOPREFIX : 0u)
                         | (wordBreak ? DT_WORDBREAK : 0u);
-    const QString text = buildText(input);
+    const QString text = buildText(input.ConsumeRemainingBytes<std::uint8_t>());
     const int count = int(text.size());
 
     // Measuring.

@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096)
         return 0;
     const std::u16string text = decode(data, size);
-    const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Every unit as it stands (QString::fromUtf16 would drop a leading byte order mark).
+    const QString qtext(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
     const std::optional<std::int32_t> expected = referenceRead(text);
 
     std::optional<int> actual;

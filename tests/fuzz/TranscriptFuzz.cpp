@@ -69,7 +69,7 @@ QString makeText(FuzzedDataProvider& input)
     for (int i = 0; i < words; ++i) {
         const std::uint8_t pick = input.ConsumeIntegral<std::uint8_t>();
         if (pick < 0xF0) {
-            text += QString::fromUtf16(kWords[pick % kWordCount]);
+            text += QStringView(kWords[pick % kWordCount]).toString();
         } else if (pick < 0xF8) {
             text += QString(input.ConsumeIntegralInRange<int>(1, 400), u'\n'); // a tall message
         } else {
