@@ -44,7 +44,7 @@ for target in "${targets[@]}"; do
       "$build/findings/$target.log" | head -20 || true
     failed=1
   else
-    grep -E '^stat::number_of_executed_units|^Done' "$build/findings/$target.log" | tail -1
+    grep -E '^stat::number_of_executed_units|^Done' "$build/findings/$target.log" | tail -1 || true
   fi
 done
 exit $failed

@@ -154,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DeviceContext measuring;
     measuring.selectFont(font);
     const platform::TextEngine& engine = measuring.textEngine();
+    // Each input starts from an engine that has shaped nothing, so that a finding replays alone
+    // as it ran, and the shaped words of earlier inputs do not pile up over a long run.
+    engine.forget();
     const int lineHeight = engine.lineHeight();
     if (lineHeight <= 0)
         fail(text, "the font has no line height", lineHeight);

@@ -244,6 +244,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_log.clear();
     auto h = std::make_unique<Harness>();
     TChatControl* chat = h->chat;
+    // Each input starts from text engines that have shaped nothing, so that a finding replays
+    // alone as it ran, and the shaped words of earlier inputs do not pile up over a long run.
+    static const int fontSizes[] = {6, 9, 11, 16, 30, 80};
+    for (int pixels : fontSizes) {
+        QFont font = chat->font();
+        font.setPixelSize(pixels);
+        platform::TextEngine::ForFont(font)->forget();
+    }
     h->settle();
     h->checkModel();
 
@@ -349,8 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 9: {
-            static const int sizes[] = {6, 9, 11, 16, 30, 80};
-            const int pixels = sizes[input.ConsumeIntegral<std::uint8_t>() % 6];
+            const int pixels = fontSizes[input.ConsumeIntegral<std::uint8_t>() % 6];
             note("font(%lld px)", pixels);
             QFont font = chat->font();
             if (font.pixelSize() != pixels)
@@ -384,5 +391,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     h->settle();
     h->checkModel();
+    // To see what an input does (replaying a corpus file): CHAT_FUZZ_TRACE=1.
+    static const bool trace = qEnvironmentVariableIsSet("CHAT_FUZZ_TRACE");
+    if (trace)
+        std::fprintf(stderr, "operations:%s\n", g_log.c_str());
     return 0;
 }
