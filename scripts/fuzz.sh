@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh                    each target for 15 s
 #   scripts/fuzz.sh --time 3600        each target for an hour
 #   scripts/fuzz.sh --time 3600 transcript    one target (draw_text, str_to_int, transcript)
+#   scripts/fuzz.sh --time 3600 -- -rss_limit_mb=8192 -jobs=2   libFuzzer options after --
 #
 # Each target starts from its seed corpus in tests/fuzz/corpus/<target>/ and keeps what it
 # finds new in build-fuzz/corpus/<target>/ for the next run. A finding is written to
@@ -16,9 +17,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=15
 targets=()
+options=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) seconds=$2; shift 2 ;;
+    --) shift; options=("$@"); break ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -37,7 +40,7 @@ for target in "${targets[@]}"; do
   # names another; Qt's caches grow, so the memory limit leaves them room.
   if ! (cd "$build" && QT_QPA_PLATFORM=offscreen \
         "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
-          -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+          -print_final_stats=1 -artifact_prefix="$build/findings/$target-" ${options[@]+"${options[@]}"} \
           "$corpus" "$root/tests/fuzz/corpus/$target" > "$build/findings/$target.log" 2>&1); then
     echo "fuzz_$target found a fault (log: $build/findings/$target.log):"
     grep -E '^(Transcript|DrawTextW|StrToInt|SUMMARY|==[0-9]+==ERROR)|^text|^operations|Test unit written' \
