@@ -344,12 +344,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 8: {
             QScrollBar* bar = chat->verticalScrollBar();
             const int to = input.ConsumeIntegralInRange<int>(-50, 40000);
-            note("drag(%lld)", to);
+            const int from = bar->sliderPosition();
+            note("drag(%lld from %lld)", to, from);
             if (!bar->isVisible())
                 break;
             bar->setSliderDown(true);
             bar->setSliderPosition(to);
-            expected = chat->BarScale().FromBar(bar->sliderPosition());
+            // A thumb moved to where it already is reports nothing (it can stand at a position
+            // the transcript has left, until the next paint).
+            expected = bar->sliderPosition() == from ? before : chat->BarScale().FromBar(bar->sliderPosition());
             moves = true;
             if (laidOut && !chat->LayoutPending() && chat->ScrollPos() != h->clamp(expected))
                 fail("dragging the thumb did not move to its position", chat->ScrollPos(), h->clamp(expected), to);
