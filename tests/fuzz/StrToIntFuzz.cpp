@@ -1,6 +1,7 @@
-// StrToInt against a reference reader of the same grammar, written here without looking at how
-// StrToInt reads: every text must give the same value, or be refused by both with the same
-// EConvertError message. Any other exception, or a disagreement, aborts the run.
+// StrToInt against a reference reader of the same grammar, built differently (the whole text
+// split into sign, prefix and digits, the magnitude saturated in 64 bits): every text must give
+// the same value, or be refused by both with the same EConvertError message. Any other
+// exception, or a disagreement, aborts the run.
 //
 // The grammar (toolkit/SysUtils.h and the unit tests of tests/unit/toolkit):
 //   text    = " "* sign? (decimal | hex)
