@@ -52,9 +52,15 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     QPainter* painter = dc->painter();
     painter->save();
     const QRect target(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    const bool clipped = !(format & DT_NOCLIP) && (widest > target.width() || height > target.height());
-    if (clipped)
-        painter->setClipRect(target, Qt::IntersectClip);
+    if (!(format & DT_NOCLIP)) {
+        // Text larger than the rectangle is cut at its edges. Text that fits keeps what its
+        // glyphs draw past their boxes (marks above the first line or below the last, a glyph
+        // reaching past its advance) within the overhang room, and no further: a stack of
+        // combining marks of any height stays there.
+        const int room = platform::TextEngine::overhangRoom(lineHeight);
+        const bool fits = widest <= target.width() && height <= target.height();
+        painter->setClipRect(fits ? target.adjusted(-room, -room, room, room) : target, Qt::IntersectClip);
+    }
     // Every background first, then every line of text, so that no line's background covers
     // what the line above it draws below its own box.
     if (dc->opaqueBackground) {

@@ -21,8 +21,11 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 // short text, wider when a single word does not fit) and bottom becomes top plus the text's
 // height. Without it the lines are drawn inside the rectangle, each against its left edge
 // (DT_LEFT) or right edge (DT_RIGHT), in the device's text colour over its background colour,
-// clipped to the rectangle unless DT_NOCLIP is given. A rectangle wholly outside the device's
-// drawing area is not broken into lines at all.
+// clipped unless DT_NOCLIP is given: to the rectangle when the text is larger than it, and
+// otherwise to the rectangle widened by TextEngine::overhangRoom on every side, so that marks
+// hanging above the first line or below the last, and glyphs reaching past their advance, are
+// not cut, while nothing draws further away. A rectangle wholly outside the device's drawing
+// area is not broken into lines at all.
 //
 // Each line is set in the order the Unicode bidirectional algorithm gives, in the direction of
 // the text's first strong character; the lines of a right-to-left text are drawn against the

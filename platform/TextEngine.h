@@ -48,6 +48,12 @@ public:
     const QFont& fontFor(QStringView text) const;
     int lineHeight() const { return FLineHeight; }
     int ascent() const { return FAscent; }
+    // How far past a text's rectangle its glyphs may draw when the text fits the rectangle:
+    // half a line on every side. Real text needs some of it: marks above the first line or
+    // below the last one (Arabic vowel signs, Devanagari signs under a conjunct, glyphs of a
+    // fallback font taller than this one) and glyphs reaching past their advance; a stack of
+    // combining marks can need any amount, and is cut there.
+    static int overhangRoom(int lineHeight) { return (lineHeight + 1) / 2; }
 
     // The extent of text wrapped at maxWidth pixels.
     TextExtent measure(QStringView text, int maxWidth) const;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests, its benchmark, the Designer plugin and the
-# Debian packaging need, where missing.
+# Installs the Debian packages the program, its tests, its fuzz targets, its benchmark, the
+# Designer plugin and the Debian packaging need, where missing.
 set -euo pipefail
 
 packages=(
@@ -18,6 +18,8 @@ packages=(
   unicode-data libglib2.0-data iso-codes xkb-data shared-mime-info libthai0
   qt6-tools-dev designer-qt6
   dpkg-dev file desktop-file-utils librsvg2-bin
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
+  clang libclang-rt-14-dev
 )
 
 missing=()

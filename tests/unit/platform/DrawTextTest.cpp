@@ -312,4 +312,93 @@ TEST_F(DrawTextPaint, ALongWordDrawsWhatTheWholeWordDrawsInTheArea)
     }
 }
 
+// Text that fits its rectangle is drawn into an image with room around the rectangle, to see
+// where its glyphs reach.
+class DrawTextOverhang : public ::testing::Test
+{
+protected:
+    static constexpr int kRoom = 60;
+
+    // The ink of text measured at wrapWidth in font and drawn into its measured rectangle at
+    // (kRoom, kRoom); rect receives that rectangle.
+    static QRect inkOf(const QFont& font, const QString& text, int wrapWidth, UINT format, RECT* rect)
+    {
+        DeviceContext measuring;
+        measuring.selectFont(font);
+        RECT r{kRoom, kRoom, kRoom + wrapWidth, kRoom};
+        DrawTextW(&measuring, text.constData(), int(text.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+        QImage image = platform_test::blankImage(r.right + kRoom, r.bottom + kRoom);
+        {
+            QPainter painter(&image);
+            DeviceContext dc(&painter, image.rect());
+            dc.selectFont(font);
+            dc.opaqueBackground = false;
+            DrawMeasuredTextW(&dc, text.constData(), int(text.size()), &r, format | DT_WORDBREAK, wrapWidth);
+        }
+        *rect = r;
+        return platform_test::inkBounds(image);
+    }
+
+    static QRect roomAround(const RECT& r, int lineHeight)
+    {
+        const int room = platform::TextEngine::overhangRoom(lineHeight);
+        return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)).adjusted(-room, -room, room, room);
+    }
+};
+
+// A letter under a stack of combining marks fits its rectangle by its advance, but its marks
+// rise (or hang) far beyond it: they are drawn up to the overhang room, and cut there rather
+// than drawn over whatever lies above or below the rectangle.
+TEST_F(DrawTextOverhang, AStackOfMarksStopsAtTheOverhangRoom)
+{
+    const QFont font = testFont();
+    const int lineHeight = platform::TextEngine::ForFont(font)->lineHeight();
+    const QString stacks[] = {
+        u"a"_qs + QString(40, QChar(0x0301)), // acute accents above
+        u"a"_qs + QString(40, QChar(0x0323)), // dots below
+        u"Hello "_qs + u"o"_qs + QString(20, QChar(0x0308)) + QString(20, QChar(0x0331)) + u" world"_qs,
+    };
+    for (const QString& text : stacks) {
+        SCOPED_TRACE(text.left(2).toStdString());
+        RECT r;
+        const QRect ink = inkOf(font, text, 150, DT_LEFT, &r);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_TRUE(roomAround(r, lineHeight).contains(ink)) << "ink " << ink.top() << ".." << ink.bottom()
+                                                              << ", rectangle " << r.top << ".." << r.bottom;
+        // Marks are still drawn past the rectangle, as far as the room allows.
+        EXPECT_TRUE(ink.top() < r.top || ink.bottom() >= r.bottom);
+    }
+}
+
+// Real text of every script, drawn without clipping: what its glyphs draw past the rectangle
+// stays within the overhang room, so that clipping there cuts nothing of it.
+TEST_F(DrawTextOverhang, RealTextNeedsNoMoreThanTheOverhangRoom)
+{
+    int checked = 0;
+    int farthest = 0; // how far any ink reached past its rectangle, recorded with the result
+    for (const char* name : {"russian", "hebrew", "chinese", "japanese", "korean", "arabic", "persian", "hindi", "thai", "emoji"}) {
+        const std::vector<QString> texts = reference::corpus(name);
+        for (int pixels : {11, 17}) {
+            QFont font = testFont();
+            font.setPixelSize(pixels);
+            const int lineHeight = platform::TextEngine::ForFont(font)->lineHeight();
+            for (std::size_t i = 0; i < texts.size(); i += std::max<std::size_t>(1, texts.size() / 300)) {
+                if (texts[i].size() > 300)
+                    continue;
+                ++checked;
+                RECT r;
+                const QRect ink = inkOf(font, texts[i], 200, DT_LEFT | DT_NOCLIP, &r);
+                if (ink.isNull())
+                    continue;
+                farthest = std::max({farthest, r.top - ink.top(), ink.bottom() + 1 - r.bottom, r.left - ink.left(), ink.right() + 1 - r.right});
+                EXPECT_TRUE(roomAround(r, lineHeight).contains(ink))
+                    << name << " at " << pixels << " px: " << texts[i].left(60).toStdString();
+            }
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "No text corpora in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
+    RecordProperty("farthestOverhang", farthest);
+}
+
 } // namespace

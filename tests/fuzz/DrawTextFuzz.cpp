@@ -1,0 +1,249 @@
+// DrawTextW: a text built from the input (any UTF-16 code units: lone surrogates, controls,
+// right-to-left text, marks, emoji, CJK) is measured with DT_CALCRECT | DT_WORDBREAK at a width
+// and in a font taken from the input, then drawn with DrawMeasuredTextW into an image. Checked:
+//  - the measured rectangle keeps its left and top, has no negative size, and the call returns
+//    its height;
+//  - the engine's lines for the text at that width (the lines drawing uses) are the measured
+//    ones: as many, as wide as the rectangle at the widest, in order within the text;
+//  - drawing paints nothing outside the measured rectangle and the overhang room around it;
+//  - each line's background lies in that line's own box, placed as DrawText.h says, and a line
+//    holding an ASCII letter or digit has ink in its box.
+// The input: the text's bytes, then the format, the width (two bytes, low first) and the font
+// (the last byte). A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
+#include "platform/DrawText.h"
+#include "platform/TextEngine.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kPaper = 0xFFFFFFFF;      // the image before drawing
+constexpr QRgb kBackground = 0xFF3CF59B; // the lines' background: a colour no glyph edge makes
+constexpr int kMargin = 40; // room around the rectangle, beyond the overhang room, to see ink leave it
+constexpr int kMaxUnits = 400;
+constexpr qsizetype kMaxPixels = 3'000'000;
+
+// Pieces of text in many scripts and the characters that are hard to lay out, which the input
+// picks from so that mutations reach them quickly.
+const char16_t* const kPieces[] = {
+    u" ", u"  ", u"\n", u"\r", u"\r\n", u"\n\r", u"\t", u"\u00A0", u"\u00AD", u"\u0085", u"\u2028", u"\u2029",
+    u"\u200B", u"\u200C", u"\u200D", u"\u200E", u"\u200F", u"\u202A", u"\u202B", u"\u202C", u"\u202D", u"\u202E",
+    u"\u2066", u"\u2067", u"\u2068", u"\u2069", u"\u061C", u"\uFEFF", u"\uFFFC", u"\uFFFD", u"\uFFFF", u"\uE000",
+    u"\u0301", u"\u0308", u"\u0327", u"\u0323", u"\u20DD", u"\u0489", u"\u064B", u"\u0651", u"\u093C", u"\u094D",
+    u"\U0010FFFF", u"\U000E0001",
+    u"Hello", u"world", u"WWWWWWWWWW", u"fjord", u"Kilt", u"salt & pepper", u"a-b/c", u"i\u0307j",
+    u"\u041F\u0440\u0438\u0432\u0435\u0442", u"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1",
+    u"\u05E9\u05DC\u05D5\u05DD", u"\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA",
+    u"\u0645\u0631\u062D\u0628\u0627", u"\u0633\u0644\u0627\u0645 \u062F\u0646\u06CC\u0627", u"\u0644\u0627",
+    u"\u0661\u0662\u0663",
+    u"\u0939\u093F\u0928\u094D\u0926\u0940", u"\u0915\u094D\u0937", u"\u0921\u094D\u0930\u0943", u"\u0926\u094D\u092F\u0941",
+    u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", u"\u0E01\u0E34\u0E4A", u"\u0E9E\u0EB2\u0EAA\u0EB2\u0EA5\u0EB2\u0EA7",
+    u"\u1797\u17B6\u179F\u17B6\u1781\u17D2\u1798\u17C2\u179A", u"\u1019\u103C\u1014\u103A\u1019\u102C",
+    u"\u4E2D\u6587\u5B57\u7B26", u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8", u"\u3002", u"\u300C",
+    u"\uD55C\uAD6D\uC5B4", u"\u1100\u1161\u11A8", u"\uFF21\uFF22", u"\uFF08",
+    u"\U0001F600", u"\U0001F44D\U0001F3FD", u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
+    u"\U0001F1EB\U0001F1F7", u"\u2764\uFE0F", u"1\uFE0F\u20E3", u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+    u"\U00020000", u"\U0001D400", u"\u2588", u"\u222B", u"\uFDFD", u"\u0BF5", u"\u102A",
+};
+constexpr int kPieceCount = int(sizeof(kPieces) / sizeof(kPieces[0]));
+// Halves of surrogate pairs, which can stand alone in the text.
+const char16_t kSurrogates[] = {0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xD800, 0xDC00};
+const char kAscii[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:!?'\"()-/&_=+*#@";
+
+// The text, from the input's bytes in order: each byte is an ASCII character, a piece from the
+// table or a lone surrogate, or (from 0xE0 up) the next two bytes, high first, as any one UTF-16
+// code unit.
+QString buildText(const std::vector<std::uint8_t>& bytes)
+{
+    QString text;
+    for (std::size_t i = 0; i < bytes.size() && text.size() < kMaxUnits; ++i) {
+        const std::uint8_t token = bytes[i];
+        if (token < 0x60)
+            text += QChar(kAscii[token % (sizeof(kAscii) - 1)]);
+        else if (token < 0xD8)
+            text += QStringView(kPieces[(token - 0x60) % kPieceCount]).toString();
+        else if (token < 0xE0)
+            text += QChar(kSurrogates[(token - 0xD8) % 6]);
+        else if (i + 2 < bytes.size()) {
+            text += QChar(char16_t(bytes[i + 1] << 8 | bytes[i + 2]));
+            i += 2;
+        }
+    }
+    return text.left(kMaxUnits);
+}
+
+std::string describe(const QString& text)
+{
+    std::string units;
+    for (QChar c : text) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%04X ", unsigned(c.unicode()));
+        units += buffer;
+    }
+    return units;
+}
+
+[[noreturn]] void fail(const QString& text, const char* what, int a = 0, int b = 0, int c = 0)
+{
+    std::fprintf(stderr, "DrawTextW: %s (%d, %d, %d)\ntext (%d units): %s\n", what, a, b, c, int(text.size()),
+                 describe(text).c_str());
+    std::abort();
+}
+
+bool hasAsciiAlnum(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    });
+}
+
+} // namespace
+
+// LeakSanitizer checks every input for memory it lost. Qt's font fallback lookups leave a few
+// hundred bytes of fontconfig's patterns unreferenced the first time a font falls back for a
+// script; that memory is allocated and lost inside libfontconfig, not by this code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fonts of this build tree's configuration, unless the caller names another.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", CHAT_FONTCONFIG_FILE);
+    // The application lives as long as the process: destroyed among the other statics at exit,
+    // it would outlive parts of Qt it uses.
+    static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+    (void)app;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    static const char* const kFamilies[] = {"DejaVu Sans", "Noto Sans CJK JP", "Lohit Devanagari"};
+    static const int kSizes[] = {6, 9, 11, 13, 17, 24};
+    const std::uint8_t fontByte = input.ConsumeIntegral<std::uint8_t>();
+    QFont font(QString::fromLatin1(kFamilies[fontByte % 3]));
+    font.setPixelSize(kSizes[(fontByte / 3) % 6]);
+    font.setBold(fontByte & 0x80);
+    const int width = input.ConsumeIntegralInRange<int>(-4, 700);
+    const std::uint8_t formatByte = input.ConsumeIntegral<std::uint8_t>();
+    const bool wordBreak = !(formatByte & 1);
+    const UINT format = (formatByte & 2 ? DT_RIGHT : DT_LEFT) | (formatByte & 4 ? DT_NOPREFIX : 0u)
+                        | (wordBreak ? DT_WORDBREAK : 0u);
+    const QString text = buildText(input.ConsumeRemainingBytes<std::uint8_t>());
+    const int count = int(text.size());
+
+    // Measuring.
+    DeviceContext measuring;
+    measuring.selectFont(font);
+    const platform::TextEngine& engine = measuring.textEngine();
+    // Each input starts from an engine that has shaped nothing, so that a finding replays alone
+    // as it ran, and the shaped words of earlier inputs do not pile up over a long run.
+    engine.forget();
+    const int lineHeight = engine.lineHeight();
+    if (lineHeight <= 0)
+        fail(text, "the font has no line height", lineHeight);
+    RECT measured{kMargin, kMargin, kMargin + width, kMargin};
+    const int height = DrawTextW(&measuring, text.constData(), count, &measured, format | DT_CALCRECT);
+    if (measured.left != kMargin || measured.top != kMargin)
+        fail(text, "measuring moved the rectangle's left or top", measured.left, measured.top);
+    if (measured.right < measured.left || measured.bottom < measured.top)
+        fail(text, "a negative size", measured.right - measured.left, measured.bottom - measured.top);
+    if (height != measured.bottom - measured.top || height < lineHeight || height % lineHeight != 0)
+        fail(text, "the height returned is not whole lines of the rectangle", height, measured.bottom - measured.top, lineHeight);
+
+    // The lines drawing uses are the lines measured.
+    const int wrapWidth = wordBreak ? width : INT_MAX;
+    std::vector<platform::TextLine> scratch;
+    const std::vector<platform::TextLine> lines = engine.linesOf(text, wrapWidth, scratch);
+    std::vector<platform::TextLine> broken;
+    engine.breakLines(text, wrapWidth, broken);
+    if (broken.size() != lines.size())
+        fail(text, "the remembered lines are not the lines broken", int(lines.size()), int(broken.size()));
+    if (int(lines.size()) * lineHeight != height)
+        fail(text, "the line count is not the measured height", int(lines.size()), height, lineHeight);
+    int widest = 0;
+    qsizetype next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const platform::TextLine& line = lines[i];
+        if (line.width < 0 || line.length < 0 || line.start < next || line.start + line.length > count)
+            fail(text, "a line out of order or outside the text", int(i), int(line.start), int(line.length));
+        if (line.start != broken[i].start || line.length != broken[i].length || line.width != broken[i].width)
+            fail(text, "a remembered line differs from the line broken", int(i));
+        next = line.start + line.length;
+        widest = std::max(widest, line.width);
+    }
+    if (widest != measured.right - measured.left)
+        fail(text, "the widest line is not the measured width", widest, measured.right - measured.left);
+
+    // Drawing.
+    const qsizetype imageWidth = qsizetype(measured.right) + kMargin;
+    const qsizetype imageHeight = qsizetype(measured.bottom) + kMargin;
+    if (imageWidth * imageHeight > kMaxPixels)
+        return 0;
+    QImage image(int(imageWidth), int(imageHeight), QImage::Format_RGB32);
+    image.fill(kPaper);
+    {
+        QPainter painter(&image);
+        DeviceContext dc(&painter, image.rect());
+        dc.selectFont(font);
+        dc.textColor = Qt::black;
+        dc.backgroundColor = QColor::fromRgb(kBackground);
+        const int drawn = DrawMeasuredTextW(&dc, text.constData(), count, &measured, format, wrapWidth);
+        if (drawn != height)
+            fail(text, "drawing returned another height than measuring", drawn, height);
+    }
+
+    // No ink outside the measured rectangle, but for what glyphs draw past their boxes within
+    // the overhang room that DrawText.h allows a text that fits (marks above the first line or
+    // below the last, glyphs of a taller fallback font, glyphs reaching past their advance).
+    const int room = platform::TextEngine::overhangRoom(lineHeight);
+    const QRect box = QRect(QPoint(measured.left, measured.top), QPoint(measured.right - 1, measured.bottom - 1))
+                          .adjusted(-room, -room, room, room);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != kPaper && !box.contains(x, y))
+                fail(text, "ink outside the measured rectangle and its overhang room at x, y", x, y);
+    }
+
+    // Each line's background in its own box, against the edge DrawText.h gives it; and ink in
+    // the box of a line that holds a letter or digit of ASCII.
+    const bool alignRight = (format & DT_RIGHT) || QStringView(text).isRightToLeft();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const platform::TextLine& line = lines[i];
+        const int left = alignRight ? measured.right - line.width : measured.left;
+        const int top = measured.top + int(i) * lineHeight;
+        bool ink = false;
+        for (int y = top; y < top + lineHeight; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = measured.left; x < measured.right; ++x) {
+                const bool inLine = x >= left && x < left + line.width;
+                if (row[x] == kBackground && !inLine)
+                    fail(text, "a line's background outside its box: line, x, y", int(i), x, y);
+                if (inLine && row[x] != kBackground && row[x] != kPaper)
+                    ink = true;
+            }
+        }
+        if (!ink && hasAsciiAlnum(platform::TextEngine::lineText(text, line)))
+            fail(text, "a line with letters drew no ink in its box", int(i));
+    }
+    return 0;
+}
