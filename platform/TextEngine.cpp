@@ -146,35 +146,80 @@ void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks
     }
 }
 
-// Widths of lines of one hard line from the widths up to each place a line may start or end,
-// measured once: a difference where the line starts alone, the exact measure elsewhere.
-template <typename WidthOf>
-class PrefixWidth
+// Greedy filling of one hard line [begin, end) from what is remembered of it: the places where
+// a line may end (offsets from begin; a line that ends at a space resumes after it) and the
+// widths in 1/64 pixel from begin up to each place a line may start or end. A line that starts
+// alone (exact.startsAlone) is as wide as the difference of two of those widths, which grow
+// along the line: its last break that fits is found by halving. Other lines are measured by
+// exact, break after break. The lines are those fillLines gives.
+template <typename WidthOf, typename EmitLine>
+void fillRememberedLines(QStringView text, qsizetype begin, qsizetype end, int maxWidth,
+                         const std::vector<std::uint32_t>& breaks, const std::vector<std::int64_t>& upTo,
+                         WidthOf& exact, EmitLine& emitLine)
 {
-public:
-    PrefixWidth(WidthOf& exact, const std::vector<std::int64_t>& upTo, qsizetype begin)
-        : FExact(exact), FUpTo(upTo), FBegin(begin)
-    {
-    }
-
-    int operator()(qsizetype a, qsizetype b)
-    {
-        if (a != FStart) {
-            FStart = a;
-            FAlone = FExact.startsAlone(a);
+    const std::size_t n = breaks.size();
+    const auto atOf = [&](std::size_t k) { return begin + qsizetype(breaks[k]); };
+    const auto upToAt = [&](qsizetype i) { return upTo[std::size_t(i - begin)]; };
+    qsizetype lineStart = begin;
+    std::size_t next = 0; // the first break after lineStart
+    for (;;) {
+        while (next < n && atOf(next) <= lineStart)
+            ++next;
+        std::size_t best = n;
+        int bestWidth = 0;
+        if (exact.startsAlone(lineStart)) {
+            const std::int64_t base = upToAt(lineStart);
+            std::size_t low = next;
+            std::size_t high = n;
+            while (low < high) {
+                const std::size_t middle = low + (high - low) / 2;
+                if (pixelsFromFixed(upToAt(atOf(middle)) - base) > maxWidth)
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            if (low == n) {
+                const int w = pixelsFromFixed(upToAt(end) - base);
+                if (w <= maxWidth || next == n) {
+                    emitLine(lineStart, end, w);
+                    return;
+                }
+                best = n - 1;
+            } else {
+                // The last break that fits, or the first one alone where none does.
+                best = low == next ? next : low - 1;
+            }
+            bestWidth = pixelsFromFixed(upToAt(atOf(best)) - base);
+        } else {
+            bool overflow = false;
+            for (std::size_t k = next; k < n; ++k) {
+                const int w = exact(lineStart, atOf(k));
+                if (w > maxWidth && best < n) {
+                    overflow = true;
+                    break;
+                }
+                best = k;
+                bestWidth = w;
+                if (w > maxWidth) {
+                    overflow = true;
+                    break;
+                }
+            }
+            if (!overflow) {
+                const int w = exact(lineStart, end);
+                if (w <= maxWidth || best == n) {
+                    emitLine(lineStart, end, w);
+                    return;
+                }
+            }
         }
-        if (!FAlone)
-            return FExact(a, b);
-        return pixelsFromFixed(FUpTo[std::size_t(b - FBegin)] - FUpTo[std::size_t(a - FBegin)]);
+        const qsizetype at = atOf(best);
+        emitLine(lineStart, at, bestWidth);
+        lineStart = text[at] == u' ' ? at + 1 : at;
+        if (lineStart >= end)
+            return; // the space at the break was the last character
     }
-
-private:
-    WidthOf& FExact;
-    const std::vector<std::int64_t>& FUpTo;
-    qsizetype FBegin;
-    qsizetype FStart = -1;
-    bool FAlone = false;
-};
+}
 
 } // namespace
 
@@ -651,20 +696,28 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
             opportunities = &remembered->opportunities;
         }
     }
-    BreakFinder breaks(text, end, *opportunities, shaped);
-    if (!remembered || breaks.next(begin).at >= end) {
-        // A short text is measured as it is broken; a hard line with no break is one line.
-        BreakFinder fresh(text, end, *opportunities, shaped);
-        fillLines(begin, end, maxWidth, fresh, widthOf, emitLine);
+    if (!remembered || end - begin > qsizetype(UINT32_MAX)) {
+        BreakFinder breaks(text, end, *opportunities, shaped);
+        fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
         return;
     }
-    if (remembered->widthsUpTo.empty()) {
+    if (!remembered->breaksFound) {
         BreakFinder all(text, end, *opportunities, shaped);
-        widthOf.widthsUpTo(begin, end, all, remembered->widthsUpTo);
+        for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
+            remembered->breaks.push_back(std::uint32_t(b.at - begin));
+        remembered->breaksFound = true;
+        if (!remembered->breaks.empty()) {
+            BreakFinder again(text, end, *opportunities, shaped);
+            widthOf.widthsUpTo(begin, end, again, remembered->widthsUpTo);
+        }
     }
-    PrefixWidth<WidthOf> prefixWidth(widthOf, remembered->widthsUpTo, begin);
-    BreakFinder fresh(text, end, *opportunities, shaped);
-    fillLines(begin, end, maxWidth, fresh, prefixWidth, emitLine);
+    if (remembered->breaks.empty()) {
+        // A hard line with no break is one line.
+        BreakFinder none(text, end, *opportunities, shaped);
+        fillLines(begin, end, maxWidth, none, widthOf, emitLine);
+        return;
+    }
+    fillRememberedLines(text, begin, end, maxWidth, remembered->breaks, remembered->widthsUpTo, widthOf, emitLine);
 }
 
 template <typename EmitLine>

@@ -101,8 +101,8 @@ private:
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
     // What does not depend on the width, kept for the hard lines of the last long text broken,
     // hard line by hard line, so that breaking it at another width (a resize) does not
-    // find or measure it again: its break opportunities, its width as one line, and the widths
-    // from its start up to each place a line may start or end there.
+    // find or measure it again: its break opportunities, its width as one line, the places where
+    // a line may end, and the widths from its start up to each place a line may start or end.
     struct HardLineMemo
     {
         qsizetype begin = -1;
@@ -112,6 +112,8 @@ private:
         bool opportunitiesFound = false;
         std::vector<qsizetype> opportunities;
         int wholeWidth = -1;
+        bool breaksFound = false;
+        std::vector<std::uint32_t> breaks; // where a line may end, from the hard line's begin
         std::vector<std::int64_t> widthsUpTo;
     };
     struct LongTextMemo

@@ -163,11 +163,19 @@ e2e_start_app() {
 
 # Closes the main window as a user does (Alt+F4 through the window manager) and checks that
 # the program ends with status 0, which under the sanitizers also means that none reported.
+# On a busy machine the window manager may not have taken the window's activation when the
+# keys arrive and let them pass: a window still open after 15 s is activated and asked again,
+# as a user would press the keys again.
 e2e_close_app() {
-  local pid=$E2E_APP_PID status=0 deadline=$((SECONDS + 30))
-  xdotool windowactivate --sync "$E2E_WID" >/dev/null 2>&1 || true
-  xdotool key alt+F4
-  while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  local pid=$E2E_APP_PID status=0 attempt deadline
+  for attempt in 1 2; do
+    xdotool windowactivate --sync "$E2E_WID" >/dev/null 2>&1 || true
+    xdotool key alt+F4
+    deadline=$((SECONDS + 15))
+    while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null || break
+    [ $attempt = 1 ] && say "the window is still open 15 s after Alt+F4: activating it and pressing Alt+F4 again"
+  done
   kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
   wait "$pid" || status=$?
   E2E_APP_PID=""
