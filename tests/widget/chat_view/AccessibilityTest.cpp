@@ -27,10 +27,10 @@ protected:
         other->show();
         parent->activateWindow();
         other->setFocus();
-        ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
         onFocusElsewhere();
         chat->SetFocus();
-        ASSERT_TRUE(waitUntil([&] { return chat->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chat->hasFocus(); }));
     }
     virtual void onFocusElsewhere() { focusedElsewhereChild = list()->focusChild(); }
     QAccessibleInterface* focusedElsewhereChild = reinterpret_cast<QAccessibleInterface*>(1);

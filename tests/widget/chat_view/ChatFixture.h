@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "tests/support/WaitUntil.h"
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ protected:
     // Runs the event loop until the control has no paint or layout outstanding.
     void settle()
     {
-        ASSERT_TRUE(waitUntil([&] { return !chat->RepaintPending() && !chat->LayoutPending(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !chat->RepaintPending() && !chat->LayoutPending(); }));
     }
 
     const platform::TextEngine& engine() const { return *platform::TextEngine::ForFont(chat->font()); }

@@ -208,7 +208,7 @@ TEST_F(ClickFocus, ClickTakesTheFocusOnlyWithTabStop)
     parent->activateWindow();
     for (bool tabStop : {false, true}) {
         other->setFocus();
-        ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
         chat->SetTabStop(tabStop);
         QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
         EXPECT_EQ(chat->hasFocus(), tabStop) << "TabStop " << tabStop;

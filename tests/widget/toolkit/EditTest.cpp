@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "tests/support/WaitUntil.h"
-
 #include <gtest/gtest.h>
 
 #include <malloc.h>
