@@ -796,7 +796,7 @@ TextExtent TextEngine::measure(QStringView text, int maxWidth) const
     // Most texts are printable ASCII without a space: one line at any width, as wide as the sum
     // of their advances. Qt's look for ASCII runs many units at a time; the sum itself tells
     // whether it met a space or a control character.
-    if (FLatinFast && QtPrivate::isAscii(text)) {
+    if (FLatinFast && text.size() <= kMostAlone && QtPrivate::isAscii(text)) {
         std::int64_t sum = 0;
         for (QChar c : text)
             sum += FAscii[c.unicode()];

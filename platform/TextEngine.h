@@ -155,8 +155,12 @@ private:
     bool FLatinFast = false;
     std::array<std::int32_t, kLatinEnd> FLatin{};
     // The same advances for ASCII, where a space or a control character adds kNotAlone: a sum
-    // below it is the width of a text that takes one line at any width.
-    static constexpr std::int64_t kNotAlone = std::int64_t(1) << 48;
+    // below it is the width of a text that takes one line at any width. Texts of up to
+    // kMostAlone units are summed so: their widths stay below kNotAlone (unless an advance
+    // exceeds 2^24 in 1/64 pixel, 262,144 pixels), and kNotAlone times their length far below
+    // the sum's limit.
+    static constexpr std::int64_t kNotAlone = std::int64_t(1) << 40;
+    static constexpr qsizetype kMostAlone = 65535;
     std::array<std::int64_t, 128> FAscii{};
     // Advances by script slot and page of 256 characters, in 1/64 pixel.
     using Page = std::unique_ptr<std::int32_t[]>;

@@ -221,6 +221,16 @@ TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
     checkCorpus("scripts with numbers between", {text}, {40, 100, 157, 307, 61, 100});
 }
 
+// Texts with more spaces or line breaks than the quick look for one-line texts can count, and
+// a word longer than it looks at.
+TEST_F(TextEngineExactness, TextsPastTheQuickLook)
+{
+    QString lines;
+    for (int i = 0; i < 40000; ++i)
+        lines += u"a\n"_qs;
+    checkCorpus("past the quick look", {QString(70000, u' '), lines, QString(70000, u'x')}, {100});
+}
+
 // Real text in many scripts, from the text corpora: a sample of each, at widths from a few
 // characters to a whole bubble.
 class ScriptExactness : public TextEngineExactness, public ::testing::WithParamInterface<const char*>
