@@ -696,28 +696,26 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
             opportunities = &remembered->opportunities;
         }
     }
-    if (!remembered || end - begin > qsizetype(UINT32_MAX)) {
-        BreakFinder breaks(text, end, *opportunities, shaped);
-        fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
-        return;
-    }
-    if (!remembered->breaksFound) {
-        BreakFinder all(text, end, *opportunities, shaped);
-        for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
-            remembered->breaks.push_back(std::uint32_t(b.at - begin));
-        remembered->breaksFound = true;
+    if (remembered && end - begin <= qsizetype(UINT32_MAX)) {
+        if (!remembered->breaksFound) {
+            BreakFinder all(text, end, *opportunities, shaped);
+            for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
+                remembered->breaks.push_back(std::uint32_t(b.at - begin));
+            remembered->breaksFound = true;
+            if (!remembered->breaks.empty()) {
+                BreakFinder again(text, end, *opportunities, shaped);
+                widthOf.widthsUpTo(begin, end, again, remembered->widthsUpTo);
+            }
+        }
         if (!remembered->breaks.empty()) {
-            BreakFinder again(text, end, *opportunities, shaped);
-            widthOf.widthsUpTo(begin, end, again, remembered->widthsUpTo);
+            fillRememberedLines(text, begin, end, maxWidth, remembered->breaks, remembered->widthsUpTo, widthOf,
+                                emitLine);
+            return;
         }
     }
-    if (remembered->breaks.empty()) {
-        // A hard line with no break is one line.
-        BreakFinder none(text, end, *opportunities, shaped);
-        fillLines(begin, end, maxWidth, none, widthOf, emitLine);
-        return;
-    }
-    fillRememberedLines(text, begin, end, maxWidth, remembered->breaks, remembered->widthsUpTo, widthOf, emitLine);
+    // A short text is measured as it is broken; a hard line with no break is one line.
+    BreakFinder breaks(text, end, *opportunities, shaped);
+    fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
 }
 
 template <typename EmitLine>

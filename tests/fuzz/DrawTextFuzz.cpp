@@ -12,6 +12,7 @@
 // (the last byte). A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
 #include "platform/DrawText.h"
 #include "platform/TextEngine.h"
+#include "tests/fuzz/QtFuzzEnvironment.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -112,20 +113,9 @@ bool hasAsciiAlnum(const QString& s)
 
 } // namespace
 
-// LeakSanitizer checks every input for memory it lost. Qt's font fallback lookups leave a few
-// hundred bytes of fontconfig's patterns unreferenced the first time a font falls back for a
-// script; that memory is allocated and lost inside libfontconfig, not by this code.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The fonts of this build tree's configuration, unless the caller names another.
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
-        qputenv("FONTCONFIG_FILE", CHAT_FONTCONFIG_FILE);
+    useOffscreenPlatformAndBuildFonts();
     // The application lives as long as the process: destroyed among the other statics at exit,
     // it would outlive parts of Qt it uses.
     static QGuiApplication* app = new QGuiApplication(*argc, *argv);

@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextEngine.h"
+#include "tests/fuzz/QtFuzzEnvironment.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -218,19 +219,9 @@ std::int64_t commandTarget(const Harness& h, std::uint16_t command, std::int64_t
 
 } // namespace
 
-// LeakSanitizer checks every input for memory it lost. Qt's font fallback lookups leave a few
-// hundred bytes of fontconfig's patterns unreferenced the first time a font falls back for a
-// script; that memory is allocated and lost inside libfontconfig, not by this code.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
-        qputenv("FONTCONFIG_FILE", CHAT_FONTCONFIG_FILE);
+    useOffscreenPlatformAndBuildFonts();
     // The application lives as long as the process: destroyed among the other statics at exit,
     // it would outlive parts of Qt it uses.
     static QApplication* app = new QApplication(*argc, *argv);
