@@ -27,6 +27,28 @@ protected:
     }
 };
 
+// A 300 x 200 form with two wheel controls side by side, shown and active once show() is done.
+struct TwoControls
+{
+    TForm form;
+    WheelControl first{&form};
+    WheelControl second{&form};
+
+    TwoControls()
+    {
+        form.resize(300, 200);
+        first.setGeometry(10, 10, 100, 100);
+        second.setGeometry(150, 10, 100, 100);
+    }
+
+    bool show()
+    {
+        form.show();
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
+    }
+};
+
 // Sends one notch of the wheel to the widget at a point of the form, as the window system does.
 void wheelAt(TForm& form, QPoint formPoint, int delta)
 {
@@ -41,15 +63,11 @@ void wheelAt(TForm& form, QPoint formPoint, int delta)
 
 TEST(FormWheel, GoesToTheFocusedControlWhateverIsUnderThePointer)
 {
-    TForm form;
-    form.resize(300, 200);
-    WheelControl first(&form);
-    first.setGeometry(10, 10, 100, 100);
-    WheelControl second(&form);
-    second.setGeometry(150, 10, 100, 100);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TwoControls w;
+    TForm& form = w.form;
+    WheelControl& first = w.first;
+    WheelControl& second = w.second;
+    ASSERT_TRUE(w.show());
 
     const QPoint overFirst(50, 50), overSecond(200, 50), overNeither(130, 150);
     struct Case
@@ -84,18 +102,14 @@ TEST(FormWheel, GoesToTheFocusedControlWhateverIsUnderThePointer)
 
 TEST(FormWheel, NothingScrollsWhileNothingHasTheFocus)
 {
-    TForm form;
-    form.resize(300, 200);
-    WheelControl first(&form);
-    first.setGeometry(10, 10, 100, 100);
-    WheelControl second(&form);
-    second.setGeometry(150, 10, 100, 100);
+    TwoControls w;
+    TForm& form = w.form;
+    WheelControl& first = w.first;
+    WheelControl& second = w.second;
     // Without tab stops, showing the form gives no control the focus.
     first.SetTabStop(false);
     second.SetTabStop(false);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(w.show());
     ASSERT_EQ(form.focusWidget(), nullptr);
     wheelAt(form, QPoint(50, 50), 120);
     wheelAt(form, QPoint(200, 50), 120);
