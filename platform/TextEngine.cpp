@@ -724,9 +724,10 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     const TextClasses classes(text);
     LongTextMemo* const memo = memoFor(text);
     std::size_t hardLine = 0;
-    // What is remembered of the next hard line of a long text, which begins at begin.
-    auto rememberedAt = [&](qsizetype begin) -> HardLineMemo* {
-        if (!memo)
+    // What is remembered of the next long hard line of a long text, [begin, end). A shorter hard
+    // line is broken again, as a shorter text is.
+    auto rememberedAt = [&](qsizetype begin, qsizetype end) -> HardLineMemo* {
+        if (!memo || end - begin < LineCache::kShortest)
             return nullptr;
         const std::size_t k = hardLine++;
         if (k == memo->lines.size())
@@ -750,7 +751,7 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
         LatinWidth widthOf(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine, rememberedAt(begin));
+            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine, rememberedAt(begin, end));
         });
     } else {
         // A text drawn with the shaped font is shaped, but for its hard lines of simple
@@ -779,7 +780,7 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
         TableWidth tableWidth(*this, text);
         ShapedWidth shapedWidth(*this, text);
         forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            HardLineMemo* const remembered = rememberedAt(begin);
+            HardLineMemo* const remembered = rememberedAt(begin, end);
             const Kind kind = kindOf(begin, end, remembered);
             if (kind.tables)
                 layoutHardLine(text, begin, end, kind.spaceless, false, maxWidth, tableWidth, emitLine, remembered);

@@ -100,7 +100,7 @@ private:
     template <typename EmitLine>
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
     // What does not depend on the width, kept for the hard lines of the last long text broken,
-    // hard line by hard line, so that breaking it at another width (a resize) does not
+    // long hard line by long hard line, so that breaking it at another width (a resize) does not
     // find or measure it again: its break opportunities, its width as one line, the places where
     // a line may end, and the widths from its start up to each place a line may start or end.
     struct HardLineMemo
