@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace platform {
 
@@ -147,77 +148,108 @@ void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks
 }
 
 // Greedy filling of one hard line [begin, end) from what is remembered of it: the places where
-// a line may end (offsets from begin; a line that ends at a space resumes after it) and the
-// widths in 1/64 pixel from begin up to each place a line may start or end. A line that starts
-// alone (exact.startsAlone) is as wide as the difference of two of those widths, which grow
-// along the line: its last break that fits is found by halving. Other lines are measured by
-// exact, break after break. The lines are those fillLines gives.
+// a line may end, breaks[0, n) (positions in text; a line that ends at a space resumes after
+// it), and upTo[i], the width in 1/64 pixel from begin up to each place i where a line may
+// start or end. A line that starts alone (exact.startsAlone) is as wide as the difference of two
+// of those widths, which grow along the line: its last break that fits is found by halving.
+// Another line is measured by exact, break after break, until the script its characters take
+// is settled (exact.settled); from there on it grows as the hard line does, and is halved over
+// the same way. The lines are those fillLines gives.
 template <typename WidthOf, typename EmitLine>
-void fillRememberedLines(QStringView text, qsizetype begin, qsizetype end, int maxWidth,
-                         const std::vector<std::uint32_t>& breaks, const std::vector<std::int64_t>& upTo,
-                         WidthOf& exact, EmitLine& emitLine)
+void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetype begin, const std::uint32_t* breaks,
+                         std::size_t n, const std::int64_t* upTo, WidthOf& exact, EmitLine& emitLine)
 {
-    const std::size_t n = breaks.size();
-    const auto atOf = [&](std::size_t k) { return begin + qsizetype(breaks[k]); };
-    const auto upToAt = [&](qsizetype i) { return upTo[std::size_t(i - begin)]; };
     qsizetype lineStart = begin;
     std::size_t next = 0; // the first break after lineStart
     for (;;) {
-        while (next < n && atOf(next) <= lineStart)
+        while (next < n && breaks[next] <= lineStart)
             ++next;
         std::size_t best = n;
         int bestWidth = 0;
-        if (exact.startsAlone(lineStart)) {
-            const std::int64_t base = upToAt(lineStart);
-            std::size_t low = next;
+        bool overflow = false;
+        // Once settled, the line's width up to i is upTo[i] - base.
+        bool settled = exact.startsAlone(lineStart);
+        std::int64_t base = upTo[lineStart];
+        std::size_t k = next;
+        for (; !settled && k < n; ++k) {
+            const int w = exact(lineStart, breaks[k]);
+            if (w > maxWidth && best < n) {
+                overflow = true;
+                break;
+            }
+            best = k;
+            bestWidth = w;
+            if (w > maxWidth) {
+                overflow = true;
+                break; // the first piece alone is too wide: it takes its own line
+            }
+            if (exact.settled()) {
+                settled = true;
+                base = upTo[breaks[k]] - exact.fixedSum();
+                ++k;
+                break;
+            }
+        }
+        int endWidth = -1;
+        if (settled && !overflow) {
+            // The first break from k on that does not fit.
+            std::size_t low = k;
             std::size_t high = n;
             while (low < high) {
                 const std::size_t middle = low + (high - low) / 2;
-                if (pixelsFromFixed(upToAt(atOf(middle)) - base) > maxWidth)
+                if (pixelsFromFixed(upTo[breaks[middle]] - base) > maxWidth)
                     high = middle;
                 else
                     low = middle + 1;
             }
-            if (low == n) {
-                const int w = pixelsFromFixed(upToAt(end) - base);
-                if (w <= maxWidth || next == n) {
-                    emitLine(lineStart, end, w);
-                    return;
-                }
-                best = n - 1;
-            } else {
+            if (low > k || (best == n && low < n)) {
                 // The last break that fits, or the first one alone where none does.
-                best = low == next ? next : low - 1;
+                best = low > k ? low - 1 : low;
+                bestWidth = pixelsFromFixed(upTo[breaks[best]] - base);
             }
-            bestWidth = pixelsFromFixed(upToAt(atOf(best)) - base);
-        } else {
-            bool overflow = false;
-            for (std::size_t k = next; k < n; ++k) {
-                const int w = exact(lineStart, atOf(k));
-                if (w > maxWidth && best < n) {
-                    overflow = true;
-                    break;
-                }
-                best = k;
-                bestWidth = w;
-                if (w > maxWidth) {
-                    overflow = true;
-                    break;
-                }
-            }
-            if (!overflow) {
-                const int w = exact(lineStart, end);
-                if (w <= maxWidth || best == n) {
-                    emitLine(lineStart, end, w);
-                    return;
-                }
-            }
+            overflow = low < n;
+            if (!overflow)
+                endWidth = pixelsFromFixed(upTo[end] - base);
+        } else if (!overflow) {
+            endWidth = exact(lineStart, end);
         }
-        const qsizetype at = atOf(best);
+        if (!overflow && (endWidth <= maxWidth || best == n)) {
+            emitLine(lineStart, end, endWidth);
+            return;
+        }
+        const qsizetype at = breaks[best];
         emitLine(lineStart, at, bestWidth);
         lineStart = text[at] == u' ' ? at + 1 : at;
         if (lineStart >= end)
             return; // the space at the break was the last character
+    }
+}
+
+// A line of a remembered hard line that starts where its script is not settled is measured
+// break after break from its start until it is (see fillRememberedLines), and a piece there
+// may be shaped in a context the hard line does not give it. Measuring now, from each place a
+// line may start, what such a line measures keeps a later break at another width from shaping
+// anything.
+template <typename WidthOf>
+void shapeUnsettledStarts(QStringView text, qsizetype begin, qsizetype end, const std::uint32_t* breaks,
+                          std::size_t n, WidthOf& widthOf)
+{
+    std::size_t next = 0; // the first break after the start
+    auto measureFrom = [&](qsizetype start) {
+        while (next < n && breaks[next] <= start)
+            ++next;
+        if (start >= end || widthOf.startsAlone(start))
+            return;
+        for (std::size_t k = next;; ++k) {
+            widthOf(start, k < n ? qsizetype(breaks[k]) : end);
+            if (k == n || widthOf.settled())
+                return;
+        }
+    };
+    measureFrom(begin);
+    for (std::size_t k = 0; k < n; ++k) {
+        const qsizetype at = breaks[k];
+        measureFrom(text[at] == u' ' ? at + 1 : at);
     }
 }
 
@@ -243,15 +275,16 @@ public:
 
     // Latin text has no context: every line measures alone.
     static bool startsAlone(qsizetype) { return true; }
+    static bool settled() { return true; }
+    std::int64_t fixedSum() const { return FSum; }
 
-    // upTo[i - begin]: the width in 1/64 pixel of [begin, i), for every i in [begin, end].
-    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::vector<std::int64_t>& upTo) const
+    // upTo[i]: the width in 1/64 pixel of [begin, i), for every i in [begin, end].
+    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::int64_t* upTo) const
     {
-        upTo.resize(std::size_t(end - begin + 1));
         std::int64_t sum = 0;
-        upTo[0] = 0;
+        upTo[begin] = 0;
         for (qsizetype i = begin; i < end; ++i)
-            upTo[std::size_t(i - begin + 1)] = sum += FLatin[FText[i].unicode()];
+            upTo[i + 1] = sum += FLatin[FText[i].unicode()];
     }
 
 private:
@@ -298,22 +331,26 @@ public:
     // A line that starts with a character of a script of its own measures as it does within
     // the hard line: its characters of no script take the same script either way.
     bool startsAlone(qsizetype a) const { return CharClass::slot(FText[a].unicode()) != CharClass::Common; }
+    // Whether the line measured last has met a character of a script: from there on, its
+    // characters take the scripts they take within the hard line. fixedSum() is its width in
+    // 1/64 pixel.
+    bool settled() const { return FScript != CharClass::Common; }
+    std::int64_t fixedSum() const { return FSum; }
 
-    // upTo[i - begin]: the width in 1/64 pixel of [begin, i) within the hard line, for every i
-    // in [begin, end]. Only differences from a place where a line starts alone are widths of
-    // lines: characters of no script at the very start are measured in no script here.
-    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::vector<std::int64_t>& upTo) const
+    // upTo[i]: the width in 1/64 pixel of [begin, i) within the hard line, for every i in
+    // [begin, end]. Only differences from a place where a line is settled are widths of lines:
+    // characters of no script at the very start are measured in no script here.
+    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::int64_t* upTo) const
     {
-        upTo.resize(std::size_t(end - begin + 1));
         std::int64_t sum = 0;
         CharClass::Slot script = CharClass::Common;
-        upTo[0] = 0;
+        upTo[begin] = 0;
         for (qsizetype i = begin; i < end; ++i) {
             const char16_t c = FText[i].unicode();
             const CharClass::Slot own = CharClass::slot(c);
             if (own != CharClass::Common)
                 script = own;
-            upTo[std::size_t(i - begin + 1)] = sum += FEngine.advance(script, c);
+            upTo[i + 1] = sum += FEngine.advance(script, c);
         }
     }
 
@@ -369,15 +406,20 @@ public:
         const char32_t c = CharClass::next(FText, i);
         return hasScript(QChar::script(c)) && !QChar::isMark(c);
     }
+    // Whether the line measured last has met a piece with a script: the pieces after it are
+    // shaped after the same script as within the hard line. fixedSum() is its width in 1/64
+    // pixel.
+    bool settled() const { return hasScript(FScript); }
+    std::int64_t fixedSum() const { return FSum; }
 
-    // upTo[i - begin]: the width in 1/64 pixel of [begin, i) within the hard line, for each
-    // place i where a line may start or end (the hard line's ends, and where each break ends
-    // a line and resumes). Pieces are split there and at every space, as a line measured alone
-    // splits them. Only differences from a place where a line starts alone are widths of lines.
-    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder& breaks, std::vector<std::int64_t>& upTo) const
+    // upTo[i]: the width in 1/64 pixel of [begin, i) within the hard line, for each place i
+    // where a line may start or end (the hard line's ends, and where each break ends a line and
+    // resumes). Pieces are split there and at every space, as a line measured alone splits
+    // them. Only differences from a place where a line is settled are widths of lines.
+    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder& breaks, std::int64_t* upTo) const
     {
-        upTo.assign(std::size_t(end - begin + 1), 0);
         std::int64_t sum = 0;
+        upTo[begin] = 0;
         QChar::Script script = QChar::Script_Common;
         qsizetype at = begin;
         auto extendTo = [&](qsizetype limit) {
@@ -389,7 +431,7 @@ public:
                     script = piece.lastScript;
                 at = pieceEnd;
             }
-            upTo[std::size_t(limit - begin)] = sum;
+            upTo[limit] = sum;
         };
         for (Break b = breaks.next(begin); b.at < end; b = breaks.next(b.at)) {
             extendTo(b.at);
@@ -539,7 +581,7 @@ void TextEngine::forget() const
 {
     FShapes.clear();
     FLines.clear();
-    FMemo = LongTextMemo();
+    FMemos.clear();
 }
 
 namespace {
@@ -656,89 +698,15 @@ void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype 
     }
 }
 
-TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
-{
-    if (text.size() < LineCache::kShortest)
-        return nullptr;
-    if (FMemo.text.size() != text.size() || QStringView(FMemo.text) != text) {
-        FMemo.text = text.toString();
-        FMemo.lines.clear();
-    }
-    return &FMemo;
-}
-
-template <typename WidthOf, typename EmitLine>
-void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
-                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine, HardLineMemo* remembered) const
-{
-    FOpportunities.clear();
-    const std::vector<qsizetype>* opportunities = &FOpportunities;
-    if (spaceless) {
-        // A line that fits needs no breaks; the others are broken where their scripts allow.
-        int w = remembered ? remembered->wholeWidth : -1;
-        if (w < 0) {
-            w = widthOf(begin, end);
-            if (remembered)
-                remembered->wholeWidth = w;
-        }
-        if (w <= maxWidth) {
-            emitLine(begin, end, w);
-            return;
-        }
-        if (!remembered) {
-            findOpportunities(text, begin, end);
-        } else {
-            if (!remembered->opportunitiesFound) {
-                findOpportunities(text, begin, end);
-                remembered->opportunities = FOpportunities;
-                remembered->opportunitiesFound = true;
-            }
-            opportunities = &remembered->opportunities;
-        }
-    }
-    if (remembered && end - begin <= qsizetype(UINT32_MAX)) {
-        if (!remembered->breaksFound) {
-            BreakFinder all(text, end, *opportunities, shaped);
-            for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
-                remembered->breaks.push_back(std::uint32_t(b.at - begin));
-            remembered->breaksFound = true;
-            if (!remembered->breaks.empty()) {
-                BreakFinder again(text, end, *opportunities, shaped);
-                widthOf.widthsUpTo(begin, end, again, remembered->widthsUpTo);
-            }
-        }
-        if (!remembered->breaks.empty()) {
-            fillRememberedLines(text, begin, end, maxWidth, remembered->breaks, remembered->widthsUpTo, widthOf,
-                                emitLine);
-            return;
-        }
-    }
-    // A short text is measured as it is broken; a hard line with no break is one line.
-    BreakFinder breaks(text, end, *opportunities, shaped);
-    fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
-}
-
-template <typename EmitLine>
-void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
+template <typename Visit>
+void TextEngine::forEachMeasuredHardLine(QStringView text, Visit&& visit) const
 {
     const TextClasses classes(text);
-    LongTextMemo* const memo = memoFor(text);
-    std::size_t hardLine = 0;
-    // What is remembered of the next long hard line of a long text, [begin, end). A shorter hard
-    // line is broken again, as a shorter text is.
-    auto rememberedAt = [&](qsizetype begin, qsizetype end) -> HardLineMemo* {
-        if (!memo || end - begin < LineCache::kShortest)
-            return nullptr;
-        const std::size_t k = hardLine++;
-        if (k == memo->lines.size())
-            memo->lines.emplace_back();
-        HardLineMemo& remembered = memo->lines[k];
-        if (remembered.begin != begin) {
-            remembered = HardLineMemo();
-            remembered.begin = begin;
-        }
-        return &remembered;
-    };
+    if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
+        LatinWidth widthOf(*this, text);
+        forEachHardLine(text, [&](qsizetype begin, qsizetype end) { visit(begin, end, false, false, widthOf); });
+        return;
+    }
     auto spacelessIn = [&](qsizetype begin, qsizetype end) {
         if (!(classes.flags & CharClass::Spaceless) && !classes.supplementary)
             return false;
@@ -748,46 +716,138 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
         }
         return false;
     };
-    if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
-        LatinWidth widthOf(*this, text);
-        forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            layoutHardLine(text, begin, end, false, false, maxWidth, widthOf, emitLine, rememberedAt(begin, end));
-        });
-    } else {
-        // A text drawn with the shaped font is shaped, but for its hard lines of simple
-        // characters without Latin letters (which that font may join into ligatures): they
-        // still measure as the tables say.
-        struct Kind
-        {
-            bool spaceless;
-            bool tables;
-        };
-        auto kindOf = [&](qsizetype begin, qsizetype end, HardLineMemo* remembered) {
-            if (remembered && remembered->kindKnown)
-                return Kind{remembered->spaceless, remembered->tables};
-            Kind kind{spacelessIn(begin, end), classes.tables()};
-            if (!kind.tables) {
-                const TextClasses line(text.sliced(begin, end - begin));
-                kind.tables = line.simple && !line.latin;
-            }
-            if (remembered) {
-                remembered->kindKnown = true;
-                remembered->spaceless = kind.spaceless;
-                remembered->tables = kind.tables;
-            }
-            return kind;
-        };
-        TableWidth tableWidth(*this, text);
-        ShapedWidth shapedWidth(*this, text);
-        forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-            HardLineMemo* const remembered = rememberedAt(begin, end);
-            const Kind kind = kindOf(begin, end, remembered);
-            if (kind.tables)
-                layoutHardLine(text, begin, end, kind.spaceless, false, maxWidth, tableWidth, emitLine, remembered);
-            else
-                layoutHardLine(text, begin, end, kind.spaceless, true, maxWidth, shapedWidth, emitLine, remembered);
-        });
+    // A text drawn with the shaped font is shaped, but for its hard lines of simple characters
+    // without Latin letters (which that font may join into ligatures): they still measure as
+    // the tables say.
+    TableWidth tableWidth(*this, text);
+    ShapedWidth shapedWidth(*this, text);
+    forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+        const bool spaceless = spacelessIn(begin, end);
+        bool tables = classes.tables();
+        if (!tables) {
+            const TextClasses line(text.sliced(begin, end - begin));
+            tables = line.simple && !line.latin;
+        }
+        if (tables)
+            visit(begin, end, spaceless, false, tableWidth);
+        else
+            visit(begin, end, spaceless, true, shapedWidth);
+    });
+}
+
+template <typename WidthOf, typename EmitLine>
+void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
+                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine) const
+{
+    FOpportunities.clear();
+    if (spaceless) {
+        // A line that fits needs no breaks; the others are broken where their scripts allow.
+        const int w = widthOf(begin, end);
+        if (w <= maxWidth) {
+            emitLine(begin, end, w);
+            return;
+        }
+        findOpportunities(text, begin, end);
     }
+    // A hard line is measured as it is broken; one with no break is one line.
+    BreakFinder breaks(text, end, FOpportunities, shaped);
+    fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
+}
+
+template <typename WidthOf>
+void TextEngine::rememberHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
+                                  WidthOf& widthOf, LongTextMemo& memo) const
+{
+    LongTextMemo::HardLine line;
+    line.begin = std::uint32_t(begin);
+    line.firstBreak = std::uint32_t(memo.breaks.size());
+    line.kind = std::uint8_t((spaceless ? LongTextMemo::Spaceless : 0) | (shaped ? LongTextMemo::Shaped : 0));
+    line.wholeWidth = widthOf(begin, end);
+    FOpportunities.clear();
+    if (spaceless)
+        findOpportunities(text, begin, end);
+    BreakFinder all(text, end, FOpportunities, shaped);
+    for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
+        memo.breaks.push_back(std::uint32_t(b.at));
+    if (memo.breaks.size() > line.firstBreak) {
+        if (memo.upTo.empty())
+            memo.upTo.resize(std::size_t(text.size()) + 1);
+        BreakFinder again(text, end, FOpportunities, shaped);
+        widthOf.widthsUpTo(begin, end, again, memo.upTo.data());
+        if (shaped)
+            shapeUnsettledStarts(text, begin, end, memo.breaks.data() + line.firstBreak,
+                                 memo.breaks.size() - line.firstBreak, widthOf);
+    }
+    memo.lines.push_back(line);
+}
+
+const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
+{
+    if (text.size() < LineCache::kShortest || text.size() >= qsizetype(UINT32_MAX))
+        return nullptr;
+    for (std::size_t k = 0; k < FMemos.size(); ++k) {
+        if (FMemos[k]->text.size() == text.size() && QStringView(FMemos[k]->text) == text) {
+            std::rotate(FMemos.begin(), FMemos.begin() + std::ptrdiff_t(k), FMemos.begin() + std::ptrdiff_t(k) + 1);
+            return FMemos.front().get();
+        }
+    }
+    auto memo = std::make_unique<LongTextMemo>();
+    memo->text = text.toString();
+    const QStringView own(memo->text);
+    forEachMeasuredHardLine(own, [&](qsizetype begin, qsizetype end, bool spaceless, bool shaped, auto& widthOf) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(widthOf)>, LatinWidth>)
+            memo->latin = true;
+        if (begin < end)
+            rememberHardLine(own, begin, end, spaceless, shaped, widthOf, *memo);
+    });
+    if (FMemos.size() == kMemos)
+        FMemos.pop_back();
+    FMemos.insert(FMemos.begin(), std::move(memo));
+    return FMemos.front().get();
+}
+
+template <typename EmitLine>
+void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const
+{
+    const QStringView text(memo.text);
+    LatinWidth latinWidth(*this, text);
+    TableWidth tableWidth(*this, text);
+    ShapedWidth shapedWidth(*this, text);
+    std::size_t k = 0;
+    forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+        if (begin == end) {
+            emitLine(begin, end, 0);
+            return;
+        }
+        const LongTextMemo::HardLine& line = memo.lines[k];
+        const std::size_t firstBreak = line.firstBreak;
+        const std::size_t breakCount =
+            (++k < memo.lines.size() ? std::size_t(memo.lines[k].firstBreak) : memo.breaks.size()) - firstBreak;
+        if (breakCount == 0 || ((line.kind & LongTextMemo::Spaceless) && line.wholeWidth <= maxWidth)) {
+            emitLine(begin, end, line.wholeWidth);
+            return;
+        }
+        const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
+        const std::int64_t* upTo = memo.upTo.data();
+        if (memo.latin)
+            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, latinWidth, emitLine);
+        else if (line.kind & LongTextMemo::Shaped)
+            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, shapedWidth, emitLine);
+        else
+            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, tableWidth, emitLine);
+    });
+}
+
+template <typename EmitLine>
+void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
+{
+    if (const LongTextMemo* memo = memoFor(text)) {
+        layoutRemembered(*memo, maxWidth, emitLine);
+        return;
+    }
+    forEachMeasuredHardLine(text, [&](qsizetype begin, qsizetype end, bool spaceless, bool shaped, auto& widthOf) {
+        layoutHardLine(text, begin, end, spaceless, shaped, maxWidth, widthOf, emitLine);
+    });
 }
 
 TextExtent TextEngine::measure(QStringView text, int maxWidth) const

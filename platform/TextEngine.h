@@ -99,33 +99,46 @@ private:
 
     template <typename EmitLine>
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
-    // What does not depend on the width, kept for the hard lines of the last long text broken,
-    // long hard line by long hard line, so that breaking it at another width (a resize) does not
-    // find or measure it again: its break opportunities, its width as one line, the places where
-    // a line may end, and the widths from its start up to each place a line may start or end.
-    struct HardLineMemo
-    {
-        qsizetype begin = -1;
-        bool kindKnown = false;
-        bool spaceless = false;
-        bool tables = false;
-        bool opportunitiesFound = false;
-        std::vector<qsizetype> opportunities;
-        int wholeWidth = -1;
-        bool breaksFound = false;
-        std::vector<std::uint32_t> breaks; // where a line may end, from the hard line's begin
-        std::vector<std::int64_t> widthsUpTo;
-    };
+    // What does not depend on the width, kept for the last few long texts broken, so that
+    // breaking one of them at another width (a resize) neither finds nor measures anything
+    // again: for each hard line that is not empty, its kind and its width as one line; the
+    // places where a line may end; and the widths from each hard line's start up to each place
+    // a line may start or end. All of it lies in a few flat arrays, whatever the number of
+    // hard lines.
     struct LongTextMemo
     {
+        enum : std::uint8_t { Spaceless = 1, Shaped = 2 };
+        struct HardLine
+        {
+            std::uint32_t begin = 0;
+            std::uint32_t firstBreak = 0; // its breaks are breaks[firstBreak, the next one's)
+            std::int32_t wholeWidth = 0;
+            std::uint8_t kind = 0;
+        };
         QString text;
-        std::vector<HardLineMemo> lines; // in the order of the hard lines
+        bool latin = false;                // measured from the Latin table throughout
+        std::vector<HardLine> lines;       // the hard lines that are not empty, in order
+        std::vector<std::uint32_t> breaks; // where a line may end, from the text's start
+        std::vector<std::int64_t> upTo;    // by position: width from its hard line's start
     };
-    LongTextMemo* memoFor(QStringView text) const;
+    static constexpr std::size_t kMemos = 4;
+    // The memo of a long text, made if it is not remembered yet; nullptr for a short text.
+    const LongTextMemo* memoFor(QStringView text) const;
+    template <typename EmitLine>
+    void layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const;
+
+    // Calls visit(begin, end, spaceless, shaped, widthOf) for each hard line [begin, end) of
+    // text: whether a script written without spaces is in it, whether it is shaped, and the
+    // measure of its lines.
+    template <typename Visit>
+    void forEachMeasuredHardLine(QStringView text, Visit&& visit) const;
 
     template <typename WidthOf, typename EmitLine>
     void layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped, int maxWidth,
-                        WidthOf& widthOf, EmitLine& emitLine, HardLineMemo* remembered) const;
+                        WidthOf& widthOf, EmitLine& emitLine) const;
+    template <typename WidthOf>
+    void rememberHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
+                          WidthOf& widthOf, LongTextMemo& memo) const;
     void findOpportunities(QStringView text, qsizetype begin, qsizetype end) const;
 
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
@@ -170,7 +183,8 @@ private:
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable std::vector<unsigned char> FBoundaryBuffer;
-    mutable LongTextMemo FMemo;
+    // The memos of the last long texts broken, the most recently used first.
+    mutable std::vector<std::unique_ptr<LongTextMemo>> FMemos;
 };
 
 } // namespace platform

@@ -205,20 +205,27 @@ TEST_F(TextEngineExactness, MixedUnicode)
 // line's start that of the text after them: in a long text of Hangul, Han, Cyrillic and Latin
 // words with numbers between them (after Hangul they come from another font), lines that start with a number measure differently from the
 // same characters inside a line. Broken at one width after another, as a resize does.
+// The same with words that are shaped (Arabic, Devanagari, emoji) among them, and short hard
+// lines between long ones.
 TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
 {
-    const QString words[] = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
-    const QString between[] = {u"123"_qs, u"4,5"_qs, u"(6)"_qs, u"--"_qs, u"7.8%"_qs};
-    QString text;
-    while (text.size() < 2000) {
-        text += words[uniform(0, 5)];
-        text += u' ';
-        if (uniform(0, 1) == 0) {
-            text += between[uniform(0, 4)];
-            text += u' ';
+    const std::vector<QString> tableWords = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
+    const std::vector<QString> shapedWords = {u"한국어"_qs, u"漢字かな"_qs, u"مرحبا"_qs, u"word"_qs,
+                                              u"नमस्ते"_qs, u"😀"_qs, u"👍🏽"_qs, u"office"_qs};
+    const QString between[] = {u"123"_qs, u"4,5"_qs, u"(6)"_qs, u"--"_qs, u"7.8%"_qs, u"🇯🇵"_qs, u"«»"_qs};
+    for (const std::vector<QString>* words : {&tableWords, &shapedWords}) {
+        QString text;
+        while (text.size() < 2000) {
+            text += (*words)[std::size_t(uniform(0, int(words->size()) - 1))];
+            text += uniform(0, 40) == 0 ? u'\n' : u' ';
+            if (uniform(0, 1) == 0) {
+                text += between[uniform(0, int(std::size(between)) - 1)];
+                text += u' ';
+            }
         }
+        checkCorpus(words == &tableWords ? "scripts with numbers between" : "shaped scripts with numbers between", {text},
+                    {40, 100, 157, 307, 61, 100, 23, 250});
     }
-    checkCorpus("scripts with numbers between", {text}, {40, 100, 157, 307, 61, 100});
 }
 
 // Texts with more spaces or line breaks than the quick look for one-line texts can count, and
