@@ -582,6 +582,7 @@ void TextEngine::forget() const
     FShapes.clear();
     FLines.clear();
     FMemos.clear();
+    FMet = {};
 }
 
 namespace {
@@ -790,6 +791,12 @@ const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
             std::rotate(FMemos.begin(), FMemos.begin() + std::ptrdiff_t(k), FMemos.begin() + std::ptrdiff_t(k) + 1);
             return FMemos.front().get();
         }
+    }
+    const std::pair<qsizetype, std::size_t> key(text.size(), qHash(text));
+    if (std::find(FMet.begin(), FMet.end(), key) == FMet.end()) {
+        FMet[FNextMet] = key;
+        FNextMet = (FNextMet + 1) % FMet.size();
+        return nullptr;
     }
     auto memo = std::make_unique<LongTextMemo>();
     memo->text = text.toString();

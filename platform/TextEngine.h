@@ -122,7 +122,9 @@ private:
         std::vector<std::int64_t> upTo;    // by position: width from its hard line's start
     };
     static constexpr std::size_t kMemos = 4;
-    // The memo of a long text, made if it is not remembered yet; nullptr for a short text.
+    // The memo of a long text. A memo is made for a text laid out a second time (at another
+    // width, since the lines of a width are remembered): a text measured once, as in a first
+    // layout, is not worth it. nullptr for a short text or one met for the first time.
     const LongTextMemo* memoFor(QStringView text) const;
     template <typename EmitLine>
     void layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const;
@@ -185,6 +187,9 @@ private:
     mutable std::vector<unsigned char> FBoundaryBuffer;
     // The memos of the last long texts broken, the most recently used first.
     mutable std::vector<std::unique_ptr<LongTextMemo>> FMemos;
+    // The lengths and hashes of the last long texts laid out without a memo.
+    mutable std::array<std::pair<qsizetype, std::size_t>, kMemos> FMet{};
+    mutable std::size_t FNextMet = 0;
 };
 
 } // namespace platform
