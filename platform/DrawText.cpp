@@ -83,9 +83,14 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
         platform::TextLine line = lines[static_cast<std::size_t>(i)];
         const int y = rect.top + i * lineHeight;
         const int left = lineLeft(line);
-        if (unshaped && !alignRight)
+        const QPoint origin(left, y + engine.ascent());
+        if (!unshaped) {
+            engine.drawShaped(*painter, origin, platform::TextEngine::lineText(view, line), rightToLeft);
+            continue;
+        }
+        if (!alignRight)
             line.length = engine.lengthReaching(view, line, clip.right() + lineHeight - left);
-        painter->drawText(QPoint(left, y + engine.ascent()), platform::TextEngine::lineText(view, line));
+        painter->drawText(origin, platform::TextEngine::lineText(view, line));
     }
     painter->restore();
     return height;

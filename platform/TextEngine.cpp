@@ -487,7 +487,7 @@ QFont unshaped(QFont font)
 } // namespace
 
 TextEngine::TextEngine(const QFont& font)
-    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont)
+    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont), FDrawn(FShapedFont)
 {
     // A line is as high as the font's rounded ascent and descent, without external leading.
     const QFontMetrics lineMetrics(FFont);
@@ -583,6 +583,7 @@ void TextEngine::forget() const
     FLines.clear();
     FMemos.clear();
     FMet = {};
+    FDrawn.clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/CharClass.h"
 #include "platform/LineCache.h"
 #include "platform/ShapeCache.h"
+#include "platform/ShapedLineCache.h"
 #include "platform/TextLine.h"
 
 #include <QFont>
@@ -68,6 +69,13 @@ public:
     // The text of one line as it is drawn: characters that show nothing removed.
     static QString lineText(QStringView text, const TextLine& line);
 
+    // Draws one line of text in shapedFont(), set in the given direction, with the painter's
+    // pen, the left end of its baseline at origin. The lines drawn last are kept shaped.
+    void drawShaped(QPainter& painter, QPoint origin, const QString& lineText, bool rightToLeft) const
+    {
+        FDrawn.draw(painter, origin, lineText, rightToLeft);
+    }
+
     // How much of a line of text drawn in font() (unshaped, left to right) it takes to reach
     // `reach` pixels from the line's left end: the length of its shortest start wider than
     // that, or the whole line. Glyphs of such text stand where their advances put them, whatever
@@ -83,8 +91,9 @@ public:
     // the width it is wrapped at. Text that has none is one line per hard line at any width.
     static bool mayBreak(QStringView text);
 
-    // Forgets the shaped words and the remembered lines, as if no text had been measured yet
-    // (the tables of advances stay). For measuring first layouts.
+    // Forgets the shaped words, the remembered lines and the lines kept shaped for drawing, as
+    // if no text had been measured or drawn yet (the tables of advances stay). For measuring
+    // first layouts.
     void forget() const;
 
     explicit TextEngine(const QFont& font);
@@ -182,6 +191,7 @@ private:
     mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
     mutable ShapeCache FShapes;
     mutable LineCache FLines;
+    mutable ShapedLineCache FDrawn;
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable std::vector<unsigned char> FBoundaryBuffer;

@@ -1,0 +1,59 @@
+#include "platform/ShapedLineCache.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace platform {
+
+ShapedLineCache::ShapedLineCache(const QFont& font) : FFont(font) {}
+
+ShapedLineCache::~ShapedLineCache() = default;
+
+std::unique_ptr<QTextLayout> ShapedLineCache::layOut(const QString& text, bool rightToLeft) const
+{
+    auto layout = std::make_unique<QTextLayout>(text, FFont);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // The line starts at the origin whatever its direction, as drawText starts it.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    // Keep the shaped glyphs: drawing again uses them.
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1e9);
+    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
+    layout->endLayout();
+    return layout;
+}
+
+void ShapedLineCache::draw(QPainter& painter, QPointF origin, const QString& text, bool rightToLeft)
+{
+    if (text.size() > kLongest) {
+        layOut(text, rightToLeft)->draw(&painter, origin);
+        return;
+    }
+    QString key = text;
+    key += rightToLeft ? u'R' : u'L';
+    auto found = FByKey.constFind(key);
+    if (found != FByKey.constEnd()) {
+        FLines.splice(FLines.begin(), FLines, found.value());
+    } else {
+        if (FLines.size() == kLines) {
+            FByKey.remove(FLines.back().key);
+            FLines.pop_back();
+        }
+        FLines.push_front(Line{key, layOut(text, rightToLeft)});
+        FByKey.insert(key, FLines.begin());
+    }
+    FLines.front().layout->draw(&painter, origin);
+}
+
+void ShapedLineCache::clear()
+{
+    FByKey.clear();
+    FLines.clear();
+}
+
+} // namespace platform
