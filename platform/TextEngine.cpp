@@ -154,10 +154,11 @@ void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks
 // of those widths, which grow along the line: its last break that fits is found by halving.
 // Another line is measured by exact, break after break, until the script its characters take
 // is settled (exact.settled); from there on it grows as the hard line does, and is halved over
-// the same way. The lines are those fillLines gives.
-template <typename WidthOf, typename EmitLine>
+// the same way. Where starts knows the widths of a line up to where it settles, they are not
+// measured again. The lines are those fillLines gives.
+template <typename WidthOf, typename Starts, typename EmitLine>
 void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetype begin, const std::uint32_t* breaks,
-                         std::size_t n, const std::int64_t* upTo, WidthOf& exact, EmitLine& emitLine)
+                         std::size_t n, const std::int64_t* upTo, WidthOf& exact, Starts* starts, EmitLine& emitLine)
 {
     qsizetype lineStart = begin;
     std::size_t next = 0; // the first break after lineStart
@@ -171,7 +172,30 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
         bool settled = exact.startsAlone(lineStart);
         std::int64_t base = upTo[lineStart];
         std::size_t k = next;
-        for (; !settled && k < n; ++k) {
+        if (!settled && starts) {
+            if (const auto* known = starts->find(lineStart)) {
+                // Its widths up to where it settles are remembered.
+                const std::int64_t* widths = starts->widths + known->first;
+                for (std::uint32_t j = 0; j < known->count; ++j, ++k) {
+                    const int w = pixelsFromFixed(widths[j]);
+                    if (w > maxWidth && best < n) {
+                        overflow = true;
+                        break;
+                    }
+                    best = k;
+                    bestWidth = w;
+                    if (w > maxWidth) {
+                        overflow = true;
+                        break;
+                    }
+                }
+                if (!overflow) {
+                    settled = true;
+                    base = upTo[breaks[k - 1]] - widths[known->count - 1];
+                }
+            }
+        }
+        for (; !settled && !overflow && k < n; ++k) {
             const int w = exact(lineStart, breaks[k]);
             if (w > maxWidth && best < n) {
                 overflow = true;
@@ -222,34 +246,6 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
         lineStart = text[at] == u' ' ? at + 1 : at;
         if (lineStart >= end)
             return; // the space at the break was the last character
-    }
-}
-
-// A line of a remembered hard line that starts where its script is not settled is measured
-// break after break from its start until it is (see fillRememberedLines), and a piece there
-// may be shaped in a context the hard line does not give it. Measuring now, from each place a
-// line may start, what such a line measures keeps a later break at another width from shaping
-// anything.
-template <typename WidthOf>
-void shapeUnsettledStarts(QStringView text, qsizetype begin, qsizetype end, const std::uint32_t* breaks,
-                          std::size_t n, WidthOf& widthOf)
-{
-    std::size_t next = 0; // the first break after the start
-    auto measureFrom = [&](qsizetype start) {
-        while (next < n && breaks[next] <= start)
-            ++next;
-        if (start >= end || widthOf.startsAlone(start))
-            return;
-        for (std::size_t k = next;; ++k) {
-            widthOf(start, k < n ? qsizetype(breaks[k]) : end);
-            if (k == n || widthOf.settled())
-                return;
-        }
-    };
-    measureFrom(begin);
-    for (std::size_t k = 0; k < n; ++k) {
-        const qsizetype at = breaks[k];
-        measureFrom(text[at] == u' ' ? at + 1 : at);
     }
 }
 
@@ -777,10 +773,45 @@ void TextEngine::rememberHardLine(QStringView text, qsizetype begin, qsizetype e
         BreakFinder again(text, end, FOpportunities, shaped);
         widthOf.widthsUpTo(begin, end, again, memo.upTo.data());
         if (shaped)
-            shapeUnsettledStarts(text, begin, end, memo.breaks.data() + line.firstBreak,
-                                 memo.breaks.size() - line.firstBreak, widthOf);
+            rememberUnsettledStarts(text, begin, end, line.firstBreak, widthOf, memo);
     }
     memo.lines.push_back(line);
+}
+
+// A line of a shaped hard line that starts where its script is not settled is measured break
+// after break from its start until it is (see fillRememberedLines), with pieces shaped in
+// contexts the hard line may not give them. What such lines measure does not depend on the
+// width: measured now, from each place a line may start, a later break at any width neither
+// shapes nor measures them again.
+template <typename WidthOf>
+void TextEngine::rememberUnsettledStarts(QStringView text, qsizetype begin, qsizetype end, std::size_t firstBreak,
+                                         WidthOf& widthOf, LongTextMemo& memo) const
+{
+    const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
+    const std::size_t n = memo.breaks.size() - firstBreak;
+    std::size_t next = 0; // the first break after the start
+    auto measureFrom = [&](qsizetype start) {
+        while (next < n && breaks[next] <= start)
+            ++next;
+        if (start >= end || widthOf.startsAlone(start))
+            return;
+        const std::size_t first = memo.unsettledWidths.size();
+        for (std::size_t k = next; k < n && k - next < LongTextMemo::kMostUnsettled; ++k) {
+            widthOf(start, breaks[k]);
+            memo.unsettledWidths.push_back(widthOf.fixedSum());
+            if (widthOf.settled()) {
+                memo.unsettled.push_back(LongTextMemo::UnsettledStart{
+                    std::uint32_t(start), std::uint32_t(first), std::uint32_t(k - next + 1)});
+                return;
+            }
+        }
+        memo.unsettledWidths.resize(first);
+    };
+    measureFrom(begin);
+    for (std::size_t k = 0; k < n; ++k) {
+        const qsizetype at = breaks[k];
+        measureFrom(text[at] == u' ' ? at + 1 : at);
+    }
 }
 
 const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
@@ -821,6 +852,20 @@ void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLi
     LatinWidth latinWidth(*this, text);
     TableWidth tableWidth(*this, text);
     ShapedWidth shapedWidth(*this, text);
+    // The remembered unsettled starts, looked for in the order of the text.
+    struct Starts
+    {
+        const LongTextMemo::UnsettledStart* next;
+        const LongTextMemo::UnsettledStart* last;
+        const std::int64_t* widths;
+        const LongTextMemo::UnsettledStart* find(qsizetype at)
+        {
+            while (next != last && qsizetype(next->at) < at)
+                ++next;
+            return next != last && qsizetype(next->at) == at ? next : nullptr;
+        }
+    } starts{memo.unsettled.data(), memo.unsettled.data() + memo.unsettled.size(), memo.unsettledWidths.data()};
+    Starts* const noStarts = nullptr;
     std::size_t k = 0;
     forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
         if (begin == end) {
@@ -838,11 +883,11 @@ void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLi
         const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
         const std::int64_t* upTo = memo.upTo.data();
         if (memo.latin)
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, latinWidth, emitLine);
+            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, latinWidth, noStarts, emitLine);
         else if (line.kind & LongTextMemo::Shaped)
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, shapedWidth, emitLine);
+            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, shapedWidth, &starts, emitLine);
         else
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, tableWidth, emitLine);
+            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, tableWidth, noStarts, emitLine);
     });
 }
 

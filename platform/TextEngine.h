@@ -129,6 +129,20 @@ private:
         std::vector<HardLine> lines;       // the hard lines that are not empty, in order
         std::vector<std::uint32_t> breaks; // where a line may end, from the text's start
         std::vector<std::int64_t> upTo;    // by position: width from its hard line's start
+        // The lines of shaped hard lines that start where their script is not settled, by
+        // where they start: the widths of such a line, in 1/64 pixel, up to each break from the
+        // first one after its start to the one where it settles, widths[first, first + count).
+        // Kept for those that settle within kMostUnsettled breaks; the others are measured
+        // again whenever they are broken.
+        struct UnsettledStart
+        {
+            std::uint32_t at = 0;
+            std::uint32_t first = 0;
+            std::uint32_t count = 0;
+        };
+        static constexpr std::size_t kMostUnsettled = 8;
+        std::vector<UnsettledStart> unsettled;
+        std::vector<std::int64_t> unsettledWidths;
     };
     static constexpr std::size_t kMemos = 4;
     // The memo of a long text. A memo is made for a text laid out a second time (at another
@@ -147,6 +161,9 @@ private:
     template <typename WidthOf, typename EmitLine>
     void layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped, int maxWidth,
                         WidthOf& widthOf, EmitLine& emitLine) const;
+    template <typename WidthOf>
+    void rememberUnsettledStarts(QStringView text, qsizetype begin, qsizetype end, std::size_t firstBreak,
+                                 WidthOf& widthOf, LongTextMemo& memo) const;
     template <typename WidthOf>
     void rememberHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
                           WidthOf& widthOf, LongTextMemo& memo) const;

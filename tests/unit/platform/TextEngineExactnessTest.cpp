@@ -205,8 +205,8 @@ TEST_F(TextEngineExactness, MixedUnicode)
 // line's start that of the text after them: in a long text of Hangul, Han, Cyrillic and Latin
 // words with numbers between them (after Hangul they come from another font), lines that start with a number measure differently from the
 // same characters inside a line. Broken at one width after another, as a resize does.
-// The same with words that are shaped (Arabic, Devanagari, emoji) among them, and short hard
-// lines between long ones.
+// The same with words that are shaped (Arabic, Devanagari, emoji) among them, short hard lines
+// between long ones, and a hard line of numbers alone.
 TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
 {
     const std::vector<QString> tableWords = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
@@ -222,6 +222,12 @@ TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
                 text += between[uniform(0, int(std::size(between)) - 1)];
                 text += u' ';
             }
+        }
+        // A last hard line of numbers alone: its lines never meet a script.
+        text += u'\n';
+        for (int i = 0; i < 150; ++i) {
+            text += between[uniform(0, int(std::size(between)) - 1)];
+            text += u' ';
         }
         checkCorpus(words == &tableWords ? "scripts with numbers between" : "shaped scripts with numbers between", {text},
                     {40, 100, 157, 307, 61, 100, 23, 250});
