@@ -917,13 +917,19 @@ TextExtent TextEngine::measure(QStringView text, int maxWidth) const
     }
 
     TextExtent extent;
-    if (text.size() >= LineCache::kShortest) {
-        std::vector<TextLine> scratch;
-        const std::vector<TextLine>& lines = linesOf(text, maxWidth, scratch);
+    auto extentOf = [&](const std::vector<TextLine>& lines) {
         for (const TextLine& line : lines)
             extent.width = std::max(extent.width, line.width);
         extent.lines = static_cast<int>(lines.size());
         return extent;
+    };
+    if (text.size() >= LineCache::kShortest) {
+        if (const std::vector<TextLine>* remembered = FLines.find(text, maxWidth))
+            return extentOf(*remembered);
+        if (text.size() >= kKeptWhenMeasured) {
+            std::vector<TextLine> scratch;
+            return extentOf(linesOf(text, maxWidth, scratch));
+        }
     }
     layout(text, maxWidth, [&](qsizetype, qsizetype, int width) {
         extent.width = std::max(extent.width, width);

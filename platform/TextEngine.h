@@ -58,6 +58,11 @@ public:
 
     // The extent of text wrapped at maxWidth pixels.
     TextExtent measure(QStringView text, int maxWidth) const;
+    // Texts at least this long have the lines they are measured into remembered, as they are
+    // when drawn, so that drawing them just after does not break them again. Breaking a
+    // shorter text again when it is drawn costs less than keeping the lines of every text
+    // measured, most of which are never drawn.
+    static constexpr qsizetype kKeptWhenMeasured = 16384;
 
     // The lines of text wrapped at maxWidth pixels, appended to lines.
     void breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const;
