@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <climits>
@@ -667,10 +666,7 @@ void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype 
 {
     FOpportunities.clear();
     const qsizetype n = end - begin;
-    if (FBoundaryBuffer.size() < std::size_t(n) + 1)
-        FBoundaryBuffer.resize(std::size_t(n) + 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text.data() + begin, n, FBoundaryBuffer.data(),
-                               qsizetype(FBoundaryBuffer.size()));
+    FLineBreaks.find(text.sliced(begin, n));
     auto codePointBefore = [&](qsizetype i) {
         const char16_t low = text[i - 1].unicode();
         if (QChar::isLowSurrogate(low) && i - 2 >= begin && text[i - 2].isHighSurrogate())
@@ -683,8 +679,8 @@ void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype 
             return QChar::surrogateToUcs4(high, text[i + 1].unicode());
         return char32_t(high);
     };
-    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < n; p = finder.toNextBoundary()) {
-        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+    for (qsizetype p = 1; p < n; ++p) {
+        if (!FLineBreaks.allowsBreakBefore(p))
             continue;
         const qsizetype at = begin + p;
         const char32_t before = codePointBefore(at);

@@ -5,6 +5,7 @@
 #include "platform/ShapeCache.h"
 #include "platform/ShapedLineCache.h"
 #include "platform/TextLine.h"
+#include "platform/UnicodeLineBreaks.h"
 
 #include <QFont>
 #include <QStringView>
@@ -216,7 +217,7 @@ private:
     mutable ShapedLineCache FDrawn;
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
-    mutable std::vector<unsigned char> FBoundaryBuffer;
+    mutable UnicodeLineBreaks FLineBreaks;
     // The memos of the last long texts broken, the most recently used first.
     mutable std::vector<std::unique_ptr<LongTextMemo>> FMemos;
     // The lengths and hashes of the last long texts laid out without a memo.
