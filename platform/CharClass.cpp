@@ -96,7 +96,7 @@ std::unique_ptr<std::array<std::uint8_t, 0x10000>> buildTable()
             value = slotOfScript(QChar::script(c));
         if (isAttachedCharacter(u))
             value = CharClass::Attached;
-        if (!QChar::isSurrogate(c) && CharClass::isSpaceless(c))
+        if (!QChar::isSurrogate(c) && CharClass::bySpacelessScript(c))
             value |= CharClass::Spaceless;
         if ((value & CharClass::SlotMask) == CharClass::Hebrew)
             value |= CharClass::RightToLeft;
@@ -110,10 +110,8 @@ std::unique_ptr<std::array<std::uint8_t, 0x10000>> buildTable()
 // Built when the program starts, before anything can measure text.
 const std::uint8_t* const CharClass::kTable = buildTable().release()->data();
 
-bool CharClass::isSpaceless(char32_t c)
+bool CharClass::bySpacelessScript(char32_t c)
 {
-    if (c < 0x10000 && kTable)
-        return kTable[c] & Spaceless;
     switch (QChar::script(c)) {
     case QChar::Script_Han:
     case QChar::Script_Hiragana:

@@ -55,7 +55,7 @@ public:
     static bool isAttached(char16_t c) { return of(c) & Attached; }
 
     // Whether the code point is written without spaces between words (for any plane).
-    static bool isSpaceless(char32_t c);
+    static bool isSpaceless(char32_t c) { return c < 0x10000 ? (of(char16_t(c)) & Spaceless) != 0 : bySpacelessScript(c); }
 
     // A character of the slot's script, to measure common characters in that script's font.
     static char16_t representative(Slot slot);
@@ -70,6 +70,10 @@ public:
             return QChar::surrogateToUcs4(c, text[i++].unicode());
         return c;
     }
+
+    // What isSpaceless answers from scripts and blocks, for any code point: the table is built
+    // from it.
+    static bool bySpacelessScript(char32_t c);
 
 private:
     static const std::uint8_t* const kTable;

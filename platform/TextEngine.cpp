@@ -299,7 +299,7 @@ class TextEngine::TableWidth
 public:
     TableWidth(const TextEngine& engine, QStringView text) : FEngine(engine), FText(text) {}
 
-    int operator()(qsizetype a, qsizetype b)
+    [[gnu::always_inline]] int operator()(qsizetype a, qsizetype b)
     {
         if (a != FStart || b < FEnd) {
             FStart = FEnd = a;
