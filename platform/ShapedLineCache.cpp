@@ -30,6 +30,16 @@ std::unique_ptr<QTextLayout> ShapedLineCache::layOut(const QString& text, bool r
 
 void ShapedLineCache::draw(QPainter& painter, QPointF origin, const QString& text, bool rightToLeft)
 {
+    // A layout ends its line at a line or paragraph separator, where drawText draws on; a line
+    // with one is drawn as drawText draws it, and not kept.
+    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
+        painter.save();
+        painter.setFont(FFont);
+        painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        painter.drawText(origin, text);
+        painter.restore();
+        return;
+    }
     if (text.size() > kLongest) {
         layOut(text, rightToLeft)->draw(&painter, origin);
         return;

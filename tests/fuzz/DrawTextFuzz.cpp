@@ -11,6 +11,7 @@
 // The input: the text's bytes, then the format, the width (two bytes, low first) and the font
 // (the last byte). A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
 #include "platform/DrawText.h"
+#include "platform/LineCache.h"
 #include "platform/TextEngine.h"
 #include "tests/fuzz/QtFuzzEnvironment.h"
 
@@ -182,6 +183,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (widest != measured.right - measured.left)
         fail(text, "the widest line is not the measured width", widest, measured.right - measured.left);
+
+    // Broken at other widths, as a resize breaks it, a long text is broken from what is remembered
+    // of it: the lines must be those of breaking it afresh at each width.
+    if (wordBreak && text.size() >= platform::LineCache::kShortest) {
+        for (const int other : {width / 2 + 1, width + 37}) {
+            std::vector<platform::TextLine> remembered;
+            engine.breakLines(text, other, remembered);
+            engine.forget();
+            std::vector<platform::TextLine> afresh;
+            engine.breakLines(text, other, afresh);
+            if (remembered.size() != afresh.size())
+                fail(text, "at another width, the remembered lines are not the lines broken afresh",
+                     int(remembered.size()), int(afresh.size()), other);
+            for (std::size_t i = 0; i < afresh.size(); ++i) {
+                if (remembered[i].start != afresh[i].start || remembered[i].length != afresh[i].length
+                    || remembered[i].width != afresh[i].width)
+                    fail(text, "at another width, a remembered line differs from the line broken afresh", int(i), other);
+            }
+            // Breaking it afresh was its first time again: once more, so that the next width
+            // is broken from what is remembered.
+            engine.breakLines(text, other, afresh);
+        }
+    }
 
     // Drawing.
     const qsizetype imageWidth = qsizetype(measured.right) + kMargin;

@@ -74,6 +74,23 @@ TEST_F(ShapedLineCacheTest, DrawsWhatDrawTextDrawsTheFirstTimeAndAgain)
     EXPECT_GT(checked, 100);
 }
 
+// Characters a layout treats apart: separators of lines and paragraphs, which would end the
+// layout's line where drawText draws on, and marks, joiners and controls of direction.
+TEST_F(ShapedLineCacheTest, DrawsWhatDrawTextDrawsAroundSeparators)
+{
+    const QString texts[] = {
+        u"first\u2028second half"_qs, u"שלום\u2029עולם"_qs, u"\u2028\u2028end"_qs, u"fWWW\u2028\u2028WW 😀"_qs,
+        u"a\u200Db\u200Ec\u200Fd"_qs, u"co\u00ADop"_qs, u"\u202Eabc\u202C def"_qs,
+    };
+    for (const QString& text : texts) {
+        for (bool rightToLeft : {false, true}) {
+            const QImage expected = drawnByQt(text, rightToLeft);
+            EXPECT_EQ(drawnFromCache(text, rightToLeft), expected) << text.toStdString();
+            EXPECT_EQ(drawnFromCache(text, rightToLeft), expected) << "again: " << text.toStdString();
+        }
+    }
+}
+
 // The direction a line is drawn in is part of what is kept: the same text drawn right to left
 // after left to right is set again, in the other order.
 TEST_F(ShapedLineCacheTest, KeepsEachDirectionApart)
