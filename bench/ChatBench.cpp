@@ -253,6 +253,7 @@ struct Options
     int count = kFullCount;
     bool memoryProbe = false;
     bool scriptsOnly = false;
+    std::string script; // --script NAME: that script's rows alone
     bool accessibility = false;
     bool accessibilityProbe = false;
 };
@@ -274,6 +275,9 @@ Options parseOptions(int argc, char** argv)
             options.count = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--scripts") == 0) {
             options.scriptsOnly = true;
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            options.scriptsOnly = true;
+            options.script = argv[++i];
         } else if (std::strcmp(argv[i], kMemoryProbeArgument) == 0) {
             options.memoryProbe = true;
         } else if (std::strcmp(argv[i], kAccessibilityArgument) == 0) {
@@ -281,7 +285,8 @@ Options parseOptions(int argc, char** argv)
         } else if (std::strcmp(argv[i], kAccessibilityProbeArgument) == 0) {
             options.accessibilityProbe = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--count N] [--scripts] [--accessibility]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--count N] [--scripts | --script NAME] [--accessibility]\n",
+                         argv[0]);
             std::exit(2);
         }
     }
@@ -774,7 +779,7 @@ int main(int argc, char** argv)
         std::printf("Transcript benchmark, every script: %s messages\ncores: %u, Qt %s, platform %s\n",
                     formatCount(options.count).c_str(), std::thread::hardware_concurrency(), qVersion(),
                     qPrintable(QGuiApplication::platformName()));
-        runScriptTable(options.count, corporaFolder());
+        runScriptTable(options.count, corporaFolder(), options.script);
         return 0;
     }
     return runBenchmark(options.count);

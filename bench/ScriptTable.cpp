@@ -159,7 +159,7 @@ LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
 
 } // namespace
 
-void runScriptTable(int count, const std::string& corpora)
+void runScriptTable(int count, const std::string& corpora, const std::string& only)
 {
     const std::string n = formatCount(count);
     std::vector<Row> rows;
@@ -170,10 +170,12 @@ void runScriptTable(int count, const std::string& corpora)
     // Each script's texts, read once for both parts of the table.
     std::vector<std::vector<QString>> textsByScript;
     for (const Script& script : kScripts)
-        textsByScript.push_back(textsOf(script, corpora));
+        textsByScript.push_back(only.empty() || only == script.name ? textsOf(script, corpora) : std::vector<QString>());
     for (std::size_t k = 0; k < std::size(kScripts); ++k) {
         const Script& script = kScripts[k];
         const std::vector<QString>& texts = textsByScript[k];
+        if (!only.empty() && only != script.name)
+            continue;
         if (texts.empty()) {
             std::snprintf(text, sizeof text, "%s: no text (%s): skipped", script.name,
                           script.file ? "scripts/text-corpora.sh makes the corpora" : "Debian's package fortunes");

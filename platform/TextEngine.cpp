@@ -662,11 +662,11 @@ qsizetype TextEngine::lengthReaching(QStringView text, const TextLine& line, int
     return firstBeyond(widthOf);
 }
 
-void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end) const
+void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const
 {
     FOpportunities.clear();
     const qsizetype n = end - begin;
-    FLineBreaks.find(text.sliced(begin, n));
+    FLineBreaks.find(text.sliced(begin, n), simple);
     auto codePointBefore = [&](qsizetype i) {
         const char16_t low = text[i - 1].unicode();
         if (QChar::isLowSurrogate(low) && i - 2 >= begin && text[i - 2].isHighSurrogate())
@@ -741,7 +741,7 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
             emitLine(begin, end, w);
             return;
         }
-        findOpportunities(text, begin, end);
+        findOpportunities(text, begin, end, !shaped);
     }
     // A hard line is measured as it is broken; one with no break is one line.
     BreakFinder breaks(text, end, FOpportunities, shaped);
@@ -759,7 +759,7 @@ void TextEngine::rememberHardLine(QStringView text, qsizetype begin, qsizetype e
     line.wholeWidth = widthOf(begin, end);
     FOpportunities.clear();
     if (spaceless)
-        findOpportunities(text, begin, end);
+        findOpportunities(text, begin, end, !shaped);
     BreakFinder all(text, end, FOpportunities, shaped);
     for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
         memo.breaks.push_back(std::uint32_t(b.at));

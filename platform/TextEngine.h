@@ -173,7 +173,9 @@ private:
     template <typename WidthOf>
     void rememberHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
                           WidthOf& widthOf, LongTextMemo& memo) const;
-    void findOpportunities(QStringView text, qsizetype begin, qsizetype end) const;
+    // The break opportunities next to characters written without spaces in [begin, end), into
+    // FOpportunities; simple: the hard line is made of simple characters only.
+    void findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const;
 
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
     std::int32_t advance(CharClass::Slot context, char16_t c) const

@@ -29,24 +29,30 @@ bool hasTailoredScript(QStringView text)
 
 } // namespace
 
-void UnicodeLineBreaks::find(QStringView text)
+void UnicodeLineBreaks::find(QStringView text, bool simple)
 {
     const std::size_t n = std::size_t(text.size());
-    FBreakBefore.assign(n + 1, 0);
+#if CHAT_UNICODE_TOOLS
+    if (FBreakBefore.size() < n + 1)
+        FBreakBefore.resize(n + 1);
+    FBreakBefore[0] = FBreakBefore[n] = 0;
     if (n == 0)
         return;
-#if CHAT_UNICODE_TOOLS
     thread_local std::vector<QCharAttributes> attributes;
     if (attributes.size() < n + 1)
         attributes.resize(n + 1);
     QUnicodeTools::ScriptItemArray scripts;
-    if (hasTailoredScript(text))
+    if (!simple && hasTailoredScript(text))
         QUnicodeTools::initScripts(text, &scripts);
     QUnicodeTools::initCharAttributes(text, scripts.data(), scripts.size(), attributes.data(),
                                       QUnicodeTools::LineBreaks);
     for (std::size_t p = 1; p < n; ++p)
         FBreakBefore[p] = attributes[p].lineBreak;
 #else
+    (void)simple;
+    FBreakBefore.assign(n + 1, 0);
+    if (n == 0)
+        return;
     if (FScratch.size() < n + 1)
         FScratch.resize(n + 1);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text.data(), text.size(), FScratch.data(),

@@ -15,7 +15,9 @@ class UnicodeLineBreaks
 {
 public:
     // Finds where text may break; allowsBreakBefore(p) then answers for 0 < p < text.size().
-    void find(QStringView text);
+    // simple: the text is made of simple characters (see CharClass), none of a script that Qt
+    // breaks by its own rules, so that it need not be sorted into scripts.
+    void find(QStringView text, bool simple = false);
     bool allowsBreakBefore(qsizetype p) const { return FBreakBefore[std::size_t(p)] != 0; }
 
 private:

@@ -2,12 +2,15 @@
 // in every script (those Qt breaks by dictionary or syllable among them) and for the corner
 // cases of Unicode's rules.
 
+#include "platform/CharClass.h"
 #include "platform/UnicodeLineBreaks.h"
 #include "tests/support/ReferenceTextLayout.h"
 
 #include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using platform::UnicodeLineBreaks;
 
@@ -25,9 +28,9 @@ std::vector<qsizetype> finderBreaks(const QString& text)
     return result;
 }
 
-std::vector<qsizetype> foundBreaks(UnicodeLineBreaks& breaks, const QString& text)
+std::vector<qsizetype> foundBreaks(UnicodeLineBreaks& breaks, const QString& text, bool simple = false)
 {
-    breaks.find(text);
+    breaks.find(text, simple);
     std::vector<qsizetype> result;
     for (qsizetype p = 1; p < text.size(); ++p) {
         if (breaks.allowsBreakBefore(p))
@@ -40,15 +43,26 @@ TEST(UnicodeLineBreaks, AreTheBoundaryFindersForRealText)
 {
     UnicodeLineBreaks breaks;
     int checked = 0;
+    int simpleTexts = 0;
     for (const char* name : {"russian", "hebrew", "chinese", "japanese", "korean", "arabic", "persian", "hindi", "thai",
                              "emoji"}) {
         for (const QString& text : reference::corpus(name)) {
-            ASSERT_EQ(foundBreaks(breaks, text), finderBreaks(text)) << name << ": " << text.left(100).toStdString();
+            const std::vector<qsizetype> expected = finderBreaks(text);
+            ASSERT_EQ(foundBreaks(breaks, text), expected) << name << ": " << text.left(100).toStdString();
+            // Text of simple characters alone is not sorted into scripts: the same answers.
+            const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) {
+                return platform::CharClass::slot(c.unicode()) != platform::CharClass::NotSimple;
+            });
+            if (simple) {
+                ASSERT_EQ(foundBreaks(breaks, text, true), expected) << name << ", simple: " << text.left(100).toStdString();
+                ++simpleTexts;
+            }
             ++checked;
         }
     }
     if (checked == 0)
         GTEST_SKIP() << "No corpora in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
+    EXPECT_GT(simpleTexts, 1000);
 }
 
 TEST(UnicodeLineBreaks, AreTheBoundaryFindersAtTheEdges)
