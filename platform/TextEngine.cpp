@@ -436,12 +436,21 @@ public:
     }
 
 private:
-    // A piece is a space, or the text up to the next space or to `limit`.
+    // A piece is a space, or the text up to the next space or to `limit`. Most pieces are short
+    // (a word, or the run between two break opportunities): their first units are looked at
+    // one by one, and only a longer piece is searched with Qt's search.
     qsizetype nextPieceEnd(qsizetype from, qsizetype limit) const
     {
         if (FText[from] == u' ')
             return from + 1;
-        const qsizetype space = FText.first(limit).indexOf(u' ', from);
+        const qsizetype near = std::min(limit, from + 16);
+        for (qsizetype i = from + 1; i < near; ++i) {
+            if (FText[i] == u' ')
+                return i;
+        }
+        if (near == limit)
+            return limit;
+        const qsizetype space = FText.first(limit).indexOf(u' ', near);
         return space < 0 ? limit : space;
     }
 
