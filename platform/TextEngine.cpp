@@ -819,7 +819,7 @@ void TextEngine::rememberUnsettledStarts(QStringView text, qsizetype begin, qsiz
     }
 }
 
-const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
+const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text, int maxWidth) const
 {
     if (text.size() < LineCache::kShortest || text.size() >= qsizetype(UINT32_MAX))
         return nullptr;
@@ -829,12 +829,18 @@ const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text) const
             return FMemos.front().get();
         }
     }
-    const std::pair<qsizetype, std::size_t> key(text.size(), qHash(text));
-    if (std::find(FMet.begin(), FMet.end(), key) == FMet.end()) {
-        FMet[FNextMet] = key;
+    // A text is remembered once it is laid out at a second width; one that cannot break is
+    // laid out alike at every width.
+    const Met met{text.size(), qHash(text), maxWidth};
+    const auto same = std::find_if(FMet.begin(), FMet.end(),
+                                   [&](const Met& m) { return m.length == met.length && m.hash == met.hash; });
+    if (same == FMet.end()) {
+        FMet[FNextMet] = met;
         FNextMet = (FNextMet + 1) % FMet.size();
         return nullptr;
     }
+    if (same->maxWidth == maxWidth || !mayBreak(text))
+        return nullptr;
     auto memo = std::make_unique<LongTextMemo>();
     memo->text = text.toString();
     const QStringView own(memo->text);
@@ -899,7 +905,7 @@ void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLi
 template <typename EmitLine>
 void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
 {
-    if (const LongTextMemo* memo = memoFor(text)) {
+    if (const LongTextMemo* memo = memoFor(text, maxWidth)) {
         layoutRemembered(*memo, maxWidth, emitLine);
         return;
     }

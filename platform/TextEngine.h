@@ -151,10 +151,10 @@ private:
         std::vector<std::int64_t> unsettledWidths;
     };
     static constexpr std::size_t kMemos = 4;
-    // The memo of a long text. A memo is made for a text laid out a second time (at another
-    // width, since the lines of a width are remembered): a text measured once, as in a first
-    // layout, is not worth it. nullptr for a short text or one met for the first time.
-    const LongTextMemo* memoFor(QStringView text) const;
+    // The memo of a long text laid out at maxWidth. A memo is made for a text laid out at a
+    // second width: a text measured once, as in a first layout, or drawn at the width it was
+    // measured at, is not worth it. nullptr for a short text or one not met at another width.
+    const LongTextMemo* memoFor(QStringView text, int maxWidth) const;
     template <typename EmitLine>
     void layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const;
 
@@ -222,8 +222,14 @@ private:
     mutable UnicodeLineBreaks FLineBreaks;
     // The memos of the last long texts broken, the most recently used first.
     mutable std::vector<std::unique_ptr<LongTextMemo>> FMemos;
-    // The lengths and hashes of the last long texts laid out without a memo.
-    mutable std::array<std::pair<qsizetype, std::size_t>, kMemos> FMet{};
+    // The last long texts laid out without a memo: their lengths, hashes and widths.
+    struct Met
+    {
+        qsizetype length = -1;
+        std::size_t hash = 0;
+        int maxWidth = 0;
+    };
+    mutable std::array<Met, kMemos> FMet{};
     mutable std::size_t FNextMet = 0;
 };
 
