@@ -106,6 +106,27 @@ private:
     qsizetype FSpace = -1;
 };
 
+// The best break of a line being filled greedily, break after break.
+template <typename Where>
+struct BestBreak
+{
+    Where where{};
+    int width = 0;
+    bool found = false;
+
+    // Offers the next break, at which the line is w pixels wide: it becomes the best one unless
+    // an earlier one fits and it does not. Whether the line is full: no later break can be taken.
+    bool fullAfter(Where candidate, int w, int maxWidth)
+    {
+        if (w > maxWidth && found)
+            return true;
+        where = candidate;
+        width = w;
+        found = true;
+        return w > maxWidth; // the first piece alone is too wide: it takes its own line
+    }
+};
+
 // Greedy filling of one hard line [begin, end). widthOf(a, b) gives the width in pixels of
 // text[a, b) as a line; calls for one line come with the same a and growing b. emitLine(start,
 // end, width) receives each line.
@@ -115,32 +136,23 @@ void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks
 {
     qsizetype lineStart = begin;
     for (;;) {
-        Break best{-1, -1};
-        int bestWidth = 0;
-        Break candidate = breaks.next(lineStart);
+        BestBreak<Break> best;
         bool overflow = false;
-        for (; candidate.at < end; candidate = breaks.next(candidate.at)) {
-            const int w = widthOf(lineStart, candidate.at);
-            if (w > maxWidth && best.at >= 0) {
+        for (Break candidate = breaks.next(lineStart); candidate.at < end; candidate = breaks.next(candidate.at)) {
+            if (best.fullAfter(candidate, widthOf(lineStart, candidate.at), maxWidth)) {
                 overflow = true;
                 break;
-            }
-            best = candidate;
-            bestWidth = w;
-            if (w > maxWidth) {
-                overflow = true;
-                break; // the first piece alone is too wide: it takes its own line
             }
         }
         if (!overflow) {
             const int w = widthOf(lineStart, end);
-            if (w <= maxWidth || best.at < 0) {
+            if (w <= maxWidth || !best.found) {
                 emitLine(lineStart, end, w);
                 return;
             }
         }
-        emitLine(lineStart, best.at, bestWidth);
-        lineStart = best.resume;
+        emitLine(lineStart, best.where.at, best.width);
+        lineStart = best.where.resume;
         if (lineStart >= end)
             return; // the space at the break was the last character
     }
@@ -164,8 +176,7 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
     for (;;) {
         while (next < n && breaks[next] <= lineStart)
             ++next;
-        std::size_t best = n;
-        int bestWidth = 0;
+        BestBreak<std::size_t> best;
         bool overflow = false;
         // Once settled, the line's width up to i is upTo[i] - base.
         bool settled = exact.startsAlone(lineStart);
@@ -176,17 +187,8 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
                 // Its widths up to where it settles are remembered.
                 const std::int64_t* widths = starts->widths + known->first;
                 for (std::uint32_t j = 0; j < known->count; ++j, ++k) {
-                    const int w = pixelsFromFixed(widths[j]);
-                    if (w > maxWidth && best < n) {
-                        overflow = true;
+                    if ((overflow = best.fullAfter(k, pixelsFromFixed(widths[j]), maxWidth)))
                         break;
-                    }
-                    best = k;
-                    bestWidth = w;
-                    if (w > maxWidth) {
-                        overflow = true;
-                        break;
-                    }
                 }
                 if (!overflow) {
                     settled = true;
@@ -195,17 +197,8 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
             }
         }
         for (; !settled && !overflow && k < n; ++k) {
-            const int w = exact(lineStart, breaks[k]);
-            if (w > maxWidth && best < n) {
-                overflow = true;
+            if ((overflow = best.fullAfter(k, exact(lineStart, breaks[k]), maxWidth)))
                 break;
-            }
-            best = k;
-            bestWidth = w;
-            if (w > maxWidth) {
-                overflow = true;
-                break; // the first piece alone is too wide: it takes its own line
-            }
             if (exact.settled()) {
                 settled = true;
                 base = upTo[breaks[k]] - exact.fixedSum();
@@ -225,23 +218,23 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
                 else
                     low = middle + 1;
             }
-            if (low > k || (best == n && low < n)) {
-                // The last break that fits, or the first one alone where none does.
-                best = low > k ? low - 1 : low;
-                bestWidth = pixelsFromFixed(upTo[breaks[best]] - base);
-            }
+            // The last break that fits, or the first one alone where none does.
+            if (low > k)
+                best.fullAfter(low - 1, pixelsFromFixed(upTo[breaks[low - 1]] - base), maxWidth);
+            else if (!best.found && low < n)
+                best.fullAfter(low, pixelsFromFixed(upTo[breaks[low]] - base), maxWidth);
             overflow = low < n;
             if (!overflow)
                 endWidth = pixelsFromFixed(upTo[end] - base);
         } else if (!overflow) {
             endWidth = exact(lineStart, end);
         }
-        if (!overflow && (endWidth <= maxWidth || best == n)) {
+        if (!overflow && (endWidth <= maxWidth || !best.found)) {
             emitLine(lineStart, end, endWidth);
             return;
         }
-        const qsizetype at = breaks[best];
-        emitLine(lineStart, at, bestWidth);
+        const qsizetype at = breaks[best.where];
+        emitLine(lineStart, at, best.width);
         lineStart = text[at] == u' ' ? at + 1 : at;
         if (lineStart >= end)
             return; // the space at the break was the last character
