@@ -44,25 +44,25 @@ void ShapedLineCache::draw(QPainter& painter, QPointF origin, const QString& tex
         layOut(text, rightToLeft)->draw(&painter, origin);
         return;
     }
-    QString key = text;
-    key += rightToLeft ? u'R' : u'L';
-    auto found = FByKey.constFind(key);
-    if (found != FByKey.constEnd()) {
+    QHash<QString, std::list<Line>::iterator>& byText = FByText[rightToLeft];
+    auto found = byText.constFind(text);
+    if (found != byText.constEnd()) {
         FLines.splice(FLines.begin(), FLines, found.value());
     } else {
         if (FLines.size() == kLines) {
-            FByKey.remove(FLines.back().key);
+            FByText[FLines.back().rightToLeft].remove(FLines.back().text);
             FLines.pop_back();
         }
-        FLines.push_front(Line{key, layOut(text, rightToLeft)});
-        FByKey.insert(key, FLines.begin());
+        FLines.push_front(Line{text, rightToLeft, layOut(text, rightToLeft)});
+        byText.insert(text, FLines.begin());
     }
     FLines.front().layout->draw(&painter, origin);
 }
 
 void ShapedLineCache::clear()
 {
-    FByKey.clear();
+    FByText[0].clear();
+    FByText[1].clear();
     FLines.clear();
 }
 

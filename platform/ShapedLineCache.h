@@ -40,7 +40,8 @@ public:
 private:
     struct Line
     {
-        QString key;
+        QString text;
+        bool rightToLeft = false;
         std::unique_ptr<QTextLayout> layout;
     };
 
@@ -49,7 +50,8 @@ private:
     QFont FFont;
     // The most recently drawn first.
     std::list<Line> FLines;
-    QHash<QString, std::list<Line>::iterator> FByKey;
+    // The lines by text, one table for each direction.
+    QHash<QString, std::list<Line>::iterator> FByText[2];
 };
 
 } // namespace platform
