@@ -241,6 +241,63 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
     }
 }
 
+// Greedy filling of one hard line [begin, end) whose breaks are looked for only where the end
+// of a line is decided, for widths summed character by character (TableWidth). resumeAt(q), for
+// begin < q < end, gives where the next line starts if a line may end at q, or -1. A line is
+// measured character by character until its script is settled (widthOf.settled()), each break
+// offered in turn as fillLines offers it, since until then its width may shrink as it grows.
+// From there on its width only grows: the line ends at the last break before the first place
+// where it is too wide, found by looking back from there, or at the first break after it where
+// none fits. widths is scratch room. The lines are those fillLines gives.
+template <typename WidthOf, typename ResumeAt, typename EmitLine>
+void fillLinesLooking(qsizetype begin, qsizetype end, int maxWidth, WidthOf& widthOf, ResumeAt& resumeAt,
+                      std::vector<int>& widths, EmitLine& emitLine)
+{
+    qsizetype lineStart = begin;
+    for (;;) {
+        BestBreak<Break> best;
+        qsizetype q = lineStart + 1;
+        int w = widthOf(lineStart, q);
+        bool overflow = false;
+        for (; !widthOf.settled() && q < end; w = widthOf(lineStart, ++q)) {
+            const qsizetype resume = resumeAt(q);
+            if (resume >= 0 && (overflow = best.fullAfter(Break{q, resume}, w, maxWidth)))
+                break;
+        }
+        if (!overflow) {
+            // Settled at q: the widths from q on, up to the first that is too wide.
+            const qsizetype settledAt = q;
+            widths.clear();
+            for (; w <= maxWidth && q < end; w = widthOf(lineStart, ++q))
+                widths.push_back(w);
+            if (w <= maxWidth) {
+                emitLine(lineStart, end, w); // q == end: the rest fits
+                return;
+            }
+            // Every break before q fits: the last of them, or, where none does, the first after.
+            qsizetype at = q - 1;
+            while (at >= settledAt && resumeAt(at) < 0)
+                --at;
+            if (at >= settledAt) {
+                best.fullAfter(Break{at, resumeAt(at)}, widths[std::size_t(at - settledAt)], maxWidth);
+            } else if (!best.found) {
+                qsizetype resume = -1;
+                for (; q < end && (resume = resumeAt(q)) < 0; w = widthOf(lineStart, ++q)) {
+                }
+                if (resume < 0) {
+                    emitLine(lineStart, end, w); // nowhere to break: one line, too wide
+                    return;
+                }
+                best.fullAfter(Break{q, resume}, w, maxWidth);
+            }
+        }
+        emitLine(lineStart, best.where.at, best.width);
+        lineStart = best.where.resume;
+        if (lineStart >= end)
+            return; // the space at the break was the last character
+    }
+}
+
 } // namespace
 
 // Widths of lines of Latin text, summed from one table. The characters of a line are summed once
@@ -667,31 +724,24 @@ qsizetype TextEngine::lengthReaching(QStringView text, const TextLine& line, int
 void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const
 {
     FOpportunities.clear();
-    const qsizetype n = end - begin;
-    FLineBreaks.find(text.sliced(begin, n), simple);
-    auto codePointBefore = [&](qsizetype i) {
-        const char16_t low = text[i - 1].unicode();
-        if (QChar::isLowSurrogate(low) && i - 2 >= begin && text[i - 2].isHighSurrogate())
-            return QChar::surrogateToUcs4(text[i - 2].unicode(), low);
-        return char32_t(low);
-    };
-    auto codePointAt = [&](qsizetype i) {
-        const char16_t high = text[i].unicode();
-        if (QChar::isHighSurrogate(high) && i + 1 < end && text[i + 1].isLowSurrogate())
-            return QChar::surrogateToUcs4(high, text[i + 1].unicode());
-        return char32_t(high);
-    };
-    for (qsizetype p = 1; p < n; ++p) {
-        if (!FLineBreaks.allowsBreakBefore(p))
-            continue;
-        const qsizetype at = begin + p;
-        const char32_t before = codePointBefore(at);
-        const char32_t after = codePointAt(at);
-        if (before == u' ' || after == u' ' || CharClass::isAttached(text[at].unicode()) || before == 0x200D)
-            continue; // spaces are breaks of their own; nothing breaks from what it carries
-        if (CharClass::isSpaceless(before) || CharClass::isSpaceless(after))
+    FLineBreaks.find(text.sliced(begin, end - begin), simple);
+    for (qsizetype at = begin + 1; at < end; ++at) {
+        if (FLineBreaks.allowsBreakBefore(at - begin) && isOpportunityWhereAllowed(text, begin, end, at))
             FOpportunities.push_back(at);
     }
+}
+
+bool TextEngine::isOpportunityWhereAllowed(QStringView text, qsizetype begin, qsizetype end, qsizetype at)
+{
+    char32_t before = text[at - 1].unicode();
+    if (QChar::isLowSurrogate(before) && at - 2 >= begin && text[at - 2].isHighSurrogate())
+        before = QChar::surrogateToUcs4(text[at - 2].unicode(), char16_t(before));
+    char32_t after = text[at].unicode();
+    if (QChar::isHighSurrogate(after) && at + 1 < end && text[at + 1].isLowSurrogate())
+        after = QChar::surrogateToUcs4(char16_t(after), text[at + 1].unicode());
+    if (before == u' ' || after == u' ' || CharClass::isAttached(text[at].unicode()) || before == 0x200D)
+        return false; // spaces are breaks of their own; nothing breaks from what it carries
+    return CharClass::isSpaceless(before) || CharClass::isSpaceless(after);
 }
 
 template <typename Visit>
@@ -736,6 +786,30 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
                                 int maxWidth, WidthOf& widthOf, EmitLine& emitLine) const
 {
     FOpportunities.clear();
+    if constexpr (std::is_same_v<WidthOf, TableWidth>) {
+        if (spaceless) {
+            // Most places to break are found without asking Unicode's rules (between two
+            // ideographs), and only where a line ends are they looked for at all: the rules are
+            // asked, for the whole hard line, only when a line ends near anything else.
+            UnicodeLineBreaks::Window window;
+            auto resumeAt = [&](qsizetype q) -> qsizetype {
+                const char16_t c = text[q].unicode();
+                if (c == u' ')
+                    return q + 1;
+                const char16_t before = text[q - 1].unicode();
+                if (before == u' ')
+                    return -1;
+                if (const int decided = UnicodeLineBreaks::breakBetween(before, c); decided >= 0)
+                    return decided && (CharClass::isSpaceless(before) || CharClass::isSpaceless(c)) ? q : -1;
+                return FLineBreaks.allowsBreakBefore(text, begin, end, q, window)
+                               && isOpportunityWhereAllowed(text, begin, end, q)
+                           ? q
+                           : -1;
+            };
+            fillLinesLooking(begin, end, maxWidth, widthOf, resumeAt, FWidths, emitLine);
+            return;
+        }
+    }
     if (spaceless) {
         // A line that fits needs no breaks; the others are broken where their scripts allow.
         const int w = widthOf(begin, end);

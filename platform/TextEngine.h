@@ -176,6 +176,9 @@ private:
     // The break opportunities next to characters written without spaces in [begin, end), into
     // FOpportunities; simple: the hard line is made of simple characters only.
     void findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const;
+    // Whether a line of text[begin, end) may break at `at`, begin < at < end, next to a
+    // character written without spaces, where Unicode's rules allow a break there.
+    static bool isOpportunityWhereAllowed(QStringView text, qsizetype begin, qsizetype end, qsizetype at);
 
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
     std::int32_t advance(CharClass::Slot context, char16_t c) const
@@ -220,6 +223,8 @@ private:
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable UnicodeLineBreaks FLineBreaks;
+    // Scratch room for the widths of one line as it grows.
+    mutable std::vector<int> FWidths;
     // The memos of the last long texts broken, the most recently used first.
     mutable std::vector<std::unique_ptr<LongTextMemo>> FMemos;
     // The last long texts laid out without a memo: their lengths, hashes and widths.

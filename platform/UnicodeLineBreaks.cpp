@@ -1,6 +1,7 @@
 #include "platform/UnicodeLineBreaks.h"
 
 #if CHAT_UNICODE_TOOLS
+#include <QtCore/private/qunicodetables_p.h>
 #include <QtCore/private/qunicodetools_p.h>
 #else
 #include <QTextBoundaryFinder>
@@ -28,6 +29,35 @@ bool hasTailoredScript(QStringView text)
 #endif
 
 } // namespace
+
+// What each UTF-16 unit is to breakBetween, built when the program starts, before anything can
+// break text. Where Qt's tables of line-breaking classes are out of reach, only the ideographs
+// are known.
+const unsigned char* const UnicodeLineBreaks::kPairClass = [] {
+    auto* classes = new unsigned char[0x10000]();
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+#if CHAT_UNICODE_TOOLS
+        switch (QUnicodeTables::lineBreakClass(c)) {
+        case QUnicodeTables::LineBreak_ID: classes[c] = Ideograph; break;
+        case QUnicodeTables::LineBreak_CL:
+        case QUnicodeTables::LineBreak_EX:
+        case QUnicodeTables::LineBreak_NS: classes[c] = Closing; break;
+        case QUnicodeTables::LineBreak_OP: classes[c] = Opening; break;
+        case QUnicodeTables::LineBreak_GL: classes[c] = Glue; break;
+        case QUnicodeTables::LineBreak_HY:
+        case QUnicodeTables::LineBreak_BA: classes[c] = Hyphen; break;
+        case QUnicodeTables::LineBreak_AL: classes[c] = Letter; break;
+        default: break;
+        }
+#else
+        if (isIdeograph(char16_t(c)))
+            classes[c] = Ideograph;
+#endif
+    }
+    return classes;
+}();
 
 void UnicodeLineBreaks::find(QStringView text, bool simple)
 {
@@ -62,6 +92,28 @@ void UnicodeLineBreaks::find(QStringView text, bool simple)
             FBreakBefore[std::size_t(p)] = 1;
     }
 #endif
+}
+
+bool UnicodeLineBreaks::allowsBreakBefore(QStringView text, qsizetype begin, qsizetype end, qsizetype at,
+                                          Window& window)
+{
+    if (!(window.begin < at && at < window.end)) {
+        // Some characters each side besides, so that the places looked at next, near the end of
+        // the same line, are found at once.
+        constexpr qsizetype kReach = 16;
+        auto betweenIdeographs = [&](qsizetype p) {
+            return isIdeograph(text[p - 1].unicode()) && isIdeograph(text[p].unicode());
+        };
+        qsizetype from = std::max(begin, at - 1 - kReach);
+        while (from > begin && !betweenIdeographs(from))
+            --from;
+        qsizetype to = std::min(end, at + 1 + kReach);
+        while (to < end && !betweenIdeographs(to))
+            ++to;
+        find(text.sliced(from, to - from), true);
+        window = Window{from, to};
+    }
+    return allowsBreakBefore(at - window.begin);
 }
 
 } // namespace platform

@@ -201,6 +201,29 @@ TEST_F(TextEngineExactness, MixedUnicode)
     checkCorpus("mixed Unicode", texts);
 }
 
+// Text written without spaces, of simple characters of every kind a line may end beside:
+// ideographs, kana, full-width and CJK punctuation, Latin words, digits, glue, hyphens, spaces
+// single and doubled, and hard line breaks. Lines start after any of them, with digits or
+// punctuation that take the script of what follows, and end at every kind of pair.
+TEST_F(TextEngineExactness, SpacelessTextOfEveryNeighbour)
+{
+    const QString pieces[] = {
+        u"中文文本"_qs, u"漢字"_qs, u"國"_qs, u"かなカナ"_qs, u"ぁッー"_qs, u"、"_qs, u"。"_qs, u"，"_qs,
+        u"！"_qs, u"？"_qs, u"：；"_qs, u"「"_qs, u"」"_qs, u"《"_qs, u"》"_qs, u"（"_qs, u"）"_qs,
+        u"Debian"_qs, u"a"_qs, u"123"_qs, u"4.5"_qs, u"--"_qs, u"-"_qs, u"\u00A0\u00A0"_qs, u"\u2010"_qs,
+        u"\u2026"_qs, u"\u201C"_qs, u"\u201D"_qs, u"(x)"_qs, u"/"_qs, u"%"_qs, u"０％"_qs, u"한국"_qs,
+        u" "_qs, u"  "_qs, u"\n"_qs,
+    };
+    std::vector<QString> texts;
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        for (int n = uniform(1, 40); n > 0; --n)
+            text += pieces[uniform(0, int(std::size(pieces)) - 1)];
+        texts.push_back(text);
+    }
+    checkCorpus("spaceless text of every neighbour", texts, {11, 23, 40, 61, 100, 157, 307});
+}
+
 // Digits and punctuation take the script of the text before them within a line, and at a
 // line's start that of the text after them: in a long text of Hangul, Han, Cyrillic and Latin
 // words with numbers between them (after Hangul they come from another font), lines that start with a number measure differently from the

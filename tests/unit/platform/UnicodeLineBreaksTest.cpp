@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using platform::UnicodeLineBreaks;
 
@@ -87,6 +88,84 @@ TEST(UnicodeLineBreaks, ForgetTheTextBefore)
     const QString shorter = u"ab cd"_qs;
     EXPECT_EQ(foundBreaks(breaks, shorter), finderBreaks(shorter));
     EXPECT_EQ(finderBreaks(shorter), std::vector<qsizetype>{3});
+}
+
+// Characters of every line-breaking class that text of simple characters may hold, and some it
+// may not, with the pairs of the classes whose breaks are decided without asking the rules.
+const QString kNeighbours = u"一中國字あいアイぁッーゝ々、。，．！？：；「」『』《》（）【】〈〉"
+                            u"abcXYZ0123456789.,;:!?()[]{}-/\"'%$#+@&*  ‑‐­—…"
+                            u"​⁠́‍א«»“”‘’"
+                            u"０％＄가각│·⌚☺"_qs;
+
+QString randomNeighbours(std::mt19937& random, int length, const QString& alphabet)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += alphabet[std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(random)];
+    return text;
+}
+
+// A break that the two characters beside it decide alone is decided so whatever stands around
+// them: the boundary finder, over the whole text, gives the same answer everywhere.
+TEST(UnicodeLineBreaks, PairsDecidedAloneAreSoInAnyText)
+{
+    std::mt19937 random(7);
+    int decided = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const QString text = randomNeighbours(random, std::uniform_int_distribution<int>(2, 24)(random), kNeighbours);
+        const std::vector<qsizetype> expected = finderBreaks(text);
+        for (qsizetype p = 1; p < text.size(); ++p) {
+            const int between = UnicodeLineBreaks::breakBetween(text[p - 1].unicode(), text[p].unicode());
+            if (between < 0)
+                continue;
+            ++decided;
+            const bool allowed = std::binary_search(expected.begin(), expected.end(), p);
+            ASSERT_EQ(between, int(allowed)) << "at " << p << " in \"" << text.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(decided, 100000);
+    // Between two ideographs a line may always break; after opening punctuation never.
+    EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'中', u'文'), 1);
+    EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'中', u'。'), 0);
+    EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'「', u'中'), 0);
+    EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'a', u'b'), 0);
+}
+
+// Every CJK ideograph of the Basic Multilingual Plane takes a break on either side of it next to
+// another one, wherever it stands.
+TEST(UnicodeLineBreaks, EveryIdeographBreaksFromItsNeighbours)
+{
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (!UnicodeLineBreaks::isIdeograph(char16_t(c)))
+            continue;
+        const QString text = u"中"_qs + QChar(char16_t(c)) + u"文"_qs;
+        ASSERT_EQ(finderBreaks(text), (std::vector<qsizetype>{1, 2})) << std::hex << unsigned(c);
+        ASSERT_EQ(UnicodeLineBreaks::breakBetween(u'中', char16_t(c)), 1) << std::hex << unsigned(c);
+    }
+}
+
+// Asked place by place, in any order, from stretches around each place alone: the same answers
+// as the boundary finder over the whole text.
+TEST(UnicodeLineBreaks, StretchesAnswerAsTheWholeText)
+{
+    std::mt19937 random(11);
+    // Mostly ideographs, so that stretches end between two of them.
+    const QString alphabet = kNeighbours + QString(u"一中國字漢語文本"_qs).repeated(6);
+    UnicodeLineBreaks breaks;
+    for (int i = 0; i < 4000; ++i) {
+        const QString text = randomNeighbours(random, std::uniform_int_distribution<int>(2, 120)(random), alphabet);
+        const std::vector<qsizetype> expected = finderBreaks(text);
+        std::vector<qsizetype> places;
+        for (qsizetype p = 1; p < text.size(); ++p)
+            places.push_back(p);
+        std::shuffle(places.begin(), places.end(), random);
+        UnicodeLineBreaks::Window window;
+        for (qsizetype p : places) {
+            const bool allowed = std::binary_search(expected.begin(), expected.end(), p);
+            ASSERT_EQ(breaks.allowsBreakBefore(text, 0, text.size(), p, window), allowed)
+                << "at " << p << " in \"" << text.toStdString() << "\"";
+        }
+    }
 }
 
 } // namespace
