@@ -541,7 +541,7 @@ QFont unshaped(QFont font)
 } // namespace
 
 TextEngine::TextEngine(const QFont& font)
-    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont), FDrawn(FShapedFont)
+    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont), FDrawn(FShapedFont), FDrawnPieces(FShapedFont, FShapes)
 {
     // A line is as high as the font's rounded ascent and descent, without external leading.
     const QFontMetrics lineMetrics(FFont);
@@ -638,6 +638,7 @@ void TextEngine::forget() const
     FMemos.clear();
     FMet = {};
     FDrawn.clear();
+    FDrawnPieces.clear();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/LineCache.h"
 #include "platform/ShapeCache.h"
 #include "platform/ShapedLineCache.h"
+#include "platform/ShapedPieceCache.h"
 #include "platform/TextLine.h"
 #include "platform/UnicodeLineBreaks.h"
 
@@ -76,10 +77,15 @@ public:
     static QString lineText(QStringView text, const TextLine& line);
 
     // Draws one line of text in shapedFont(), set in the given direction, with the painter's
-    // pen, the left end of its baseline at origin. The lines drawn last are kept shaped.
+    // pen, the left end of its baseline at origin. The lines drawn last are kept shaped, and for
+    // lines with colour emoji the words drawn last (see ShapedPieceCache), so that a new line of
+    // words drawn before shapes nothing.
     void drawShaped(QPainter& painter, QPoint origin, const QString& lineText, bool rightToLeft) const
     {
-        FDrawn.draw(painter, origin, lineText, rightToLeft);
+        if (!rightToLeft && ShapedPieceCache::drawsInPieces(lineText))
+            FDrawnPieces.draw(painter, origin, lineText);
+        else
+            FDrawn.draw(painter, origin, lineText, rightToLeft);
     }
 
     // How much of a line of text drawn in font() (unshaped, left to right) it takes to reach
@@ -220,6 +226,7 @@ private:
     mutable ShapeCache FShapes;
     mutable LineCache FLines;
     mutable ShapedLineCache FDrawn;
+    mutable ShapedPieceCache FDrawnPieces;
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable UnicodeLineBreaks FLineBreaks;
