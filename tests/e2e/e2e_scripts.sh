@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Text of other scripts, pasted into the real window: an Arabic message from each participant
 # sits on its participant's side, its letters joined (its bubble is not as wide as the same
-# letters kept apart), and a long Chinese message wraps within half the transcript's width.
+# letters kept apart), a long Chinese message wraps within half the transcript's width, and a
+# message of words and colour emoji shows its emoji in colour, and again once the window is
+# resized and its lines are wrapped anew.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_session a11y
@@ -12,6 +14,7 @@ width=$(transcript_client_width)
 arabic="مرحبا بالعالم"
 # The same letters with a zero-width non-joiner after each: every letter in its isolated form.
 apart=$(/usr/bin/python3 -c 'import sys; print("\u200c".join(sys.argv[1]))' "$arabic")
+emoji="Family 👨‍👩‍👧‍👦 flags 🇩🇪🇯🇵 thumbs 👍🏽 keycap 1️⃣ smile 😀 rocket 🚀 heart ❤️ party 🎉 cat 🐱 sun ☀️ done ✅"
 chinese="人人生而自由，在尊严和权利上一律平等。他们赋有理性和良心，并应以兄弟关系的精神相对待。人人有资格享有本宣言所载的一切权利和自由，不分种族、肤色、性别、语言、宗教、政治或其他见解。"
 
 
@@ -39,6 +42,7 @@ post() {
 # extent INDEX: "X Y W H" of the bubble of message INDEX (negative from the end), as read
 # through the accessibility tree, and its name.
 item() { a11y transcript "$E2E_APP_PID" "$1" "$2" | sed -n 2p; }
+narrower_than() { [ "$(image_width)" -lt "$1" ]; } # narrower_than WIDTH: of the latest screenshot
 
 say "an Arabic message from each participant"
 post 1 "$arabic" arabic-left
@@ -74,5 +78,29 @@ expect_eq "$cx" 6 "the Chinese bubble's first column"
 ok "the Chinese message wraps: a bubble of $cw x $ch px in a transcript $width px wide"
 expect_newest_at_bottom
 cp "$SHOT" "$E2E_OUT/scripts.ppm"
+
+say "a message of words and colour emoji, and the window resized"
+post 2 "$emoji" emoji
+settle emoji
+IFS='|' read -r _ _ name _ extent _ <<<"$(item 8 7)"
+expect_eq "$name" "$emoji" "the emoji message, read back"
+read -r _ _ _ eh <<<"$extent"
+[ "$eh" -ge $((2 * 13 + 8)) ] || fail "the emoji bubble is $eh px high: it does not wrap"
+vivid=$(pixels vivid "$SHOT" "$(transcript_geometry)")
+# Twelve emoji of about 9 by 9 pixels, a part of each vivid (text alone makes none).
+expect_ge "$vivid" 100 "vivid pixels of the emoji"
+read -r ww wh <<<"$(image_size)"
+timeout 5 xdotool windowsize --sync "$E2E_WID" $((ww - 97)) "$wh" || true
+wait_shot 10 emoji-narrower narrower_than "$ww" || fail "the window did not get narrower than $ww px"
+settle emoji-narrower
+IFS='|' read -r _ _ _ _ narrower _ <<<"$(item 8 7)"
+read -r _ _ _ nh <<<"$narrower"
+expect_gt "$nh" "$eh" "the emoji bubble's height once the window is narrower (it was $eh px)"
+again=$(pixels vivid "$SHOT" "$(transcript_geometry)")
+# The same emoji, wrapped into other lines: as many vivid pixels, give or take an edge.
+expect_ge "$again" $((vivid * 9 / 10)) "vivid pixels of the emoji once wrapped anew"
+expect_ge $((vivid * 11 / 10)) "$again" "vivid pixels of the emoji once wrapped anew, at the most"
+ok "the emoji show in colour before and after the resize: $vivid and $again vivid pixels"
+expect_newest_at_bottom
 
 e2e_close_app

@@ -9,6 +9,9 @@ writes them). Colours are printed as RRGGBB, rectangles given as WxH+X+Y.
     pixels.py diff IMAGE1 RECT1 IMAGE2 RECT2      how many pixels differ between two rectangles
     pixels.py ink IMAGE RECT                      "COUNT DARKEST": pixels other than the most
                                                   common colour, and their darkest channel
+    pixels.py vivid IMAGE RECT                    how many pixels are of a vivid colour (channels
+                                                  more than 90 apart): colour emoji, not the
+                                                  bubbles' fills or text blended into them
     pixels.py bubbles IMAGE X TOP BOTTOM          the bubble outlines that column X crosses
                                                   between rows TOP and BOTTOM-1, "TOP LAST FILL"
                                                   a line ("cut" where an edge cuts one off)
@@ -106,6 +109,10 @@ def diff(a, ra, b, rb):
     return n
 
 
+def vivid(image, rect):
+    return sum(1 for p in pixels_in(image, rect) if max(p) - min(p) > 90)
+
+
 def ink(image, rect):
     seen = {}
     for p in pixels_in(image, rect):
@@ -201,6 +208,8 @@ def main(argv):
     elif command == "diff":
         other = Image(args[1])
         print(diff(image, parse_rect(args[0], image), other, parse_rect(args[2], other)))
+    elif command == "vivid":
+        print(vivid(image, parse_rect(args[0], image)))
     elif command == "ink":
         print(*ink(image, parse_rect(args[0], image)))
     elif command == "bubbles":
