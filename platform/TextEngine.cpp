@@ -74,7 +74,7 @@ public:
             FSpaceFrom = after + 1;
             FSpace = after;
             for (;;) {
-                FSpace = FText.first(FEnd).indexOf(u' ', FSpace + 1);
+                FSpace = nextSpace(FSpace + 1);
                 if (FSpace < 0) {
                     FSpace = FEnd;
                     break;
@@ -96,6 +96,18 @@ public:
     }
 
 private:
+    // The first space at or after from and before FEnd, or -1. Words are short: their units are
+    // looked at one by one first, and only a long one is searched with Qt's search.
+    qsizetype nextSpace(qsizetype from) const
+    {
+        const qsizetype near = std::min(FEnd, from + 16);
+        for (qsizetype i = from; i < near; ++i) {
+            if (FText[i] == u' ')
+                return i;
+        }
+        return near == FEnd ? -1 : FText.first(FEnd).indexOf(u' ', near);
+    }
+
     QStringView FText;
     qsizetype FEnd;
     const std::vector<qsizetype>& FOpportunities;
@@ -413,7 +425,7 @@ private:
 class TextEngine::ShapedWidth
 {
 public:
-    ShapedWidth(const TextEngine& engine, QStringView text) : FShapes(engine.FShapes), FText(text) {}
+    ShapedWidth(const TextEngine& engine, QStringView text) : FEngine(engine), FShapes(engine.FShapes), FText(text) {}
 
     int operator()(qsizetype a, qsizetype b)
     {
@@ -424,13 +436,13 @@ public:
         }
         while (FEnd < b) {
             const qsizetype pieceEnd = nextPieceEnd(FEnd, b);
-            const ShapeCache::Piece piece = FShapes.piece(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
+            const ShapeCache::Piece piece = pieceOf(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
             if (!hasScript(FScript) && hasScript(piece.firstScript)) {
                 // The first piece with a script: the pieces before it take that script.
                 FSum = 0;
                 for (qsizetype k = FStart; k < FEnd;) {
                     const qsizetype end = nextPieceEnd(k, FEnd);
-                    FSum += FShapes.piece(FText.sliced(k, end - k), piece.firstScript).advance;
+                    FSum += pieceOf(FText.sliced(k, end - k), piece.firstScript).advance;
                     k = end;
                 }
             }
@@ -470,7 +482,7 @@ public:
         auto extendTo = [&](qsizetype limit) {
             while (at < limit) {
                 const qsizetype pieceEnd = nextPieceEnd(at, limit);
-                const ShapeCache::Piece& piece = FShapes.piece(FText.sliced(at, pieceEnd - at), script);
+                const ShapeCache::Piece piece = pieceOf(FText.sliced(at, pieceEnd - at), script);
                 sum += piece.advance;
                 if (hasScript(piece.lastScript))
                     script = piece.lastScript;
@@ -486,6 +498,40 @@ public:
     }
 
 private:
+    // The piece text after text of script context. A piece of simple characters without Latin
+    // letters that starts with one of a script of its own measures from the tables of advances
+    // as shaping measures it (see hasTableAdvances), whatever comes before it, at a fraction of
+    // the cost of looking it up: it is summed. Any other piece is shaped, once.
+    ShapeCache::Piece pieceOf(QStringView piece, QChar::Script context) const
+    {
+        const CharClass::Slot first = CharClass::slot(piece[0].unicode());
+        if (first > CharClass::Latin) {
+            std::int64_t sum = 0;
+            CharClass::Slot script = first;
+            char16_t last = piece[0].unicode();
+            qsizetype i = 0;
+            for (; i < piece.size(); ++i) {
+                const char16_t c = piece[i].unicode();
+                const CharClass::Slot own = CharClass::slot(c);
+                if (own == CharClass::NotSimple || own == CharClass::Latin)
+                    break;
+                if (own != CharClass::Common) {
+                    script = own;
+                    last = c;
+                }
+                sum += FEngine.advance(script, c);
+            }
+            if (i == piece.size()) {
+                ShapeCache::Piece result;
+                result.advance = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::int64_t(1) << 30));
+                result.firstScript = QChar::script(char32_t(piece[0].unicode()));
+                result.lastScript = QChar::script(char32_t(last));
+                return result;
+            }
+        }
+        return FShapes.piece(piece, context);
+    }
+
     // A piece is a space, or the text up to the next space or to `limit`. Most pieces are short
     // (a word, or the run between two break opportunities): their first units are looked at
     // one by one, and only a longer piece is searched with Qt's search.
@@ -504,6 +550,7 @@ private:
         return space < 0 ? limit : space;
     }
 
+    const TextEngine& FEngine;
     ShapeCache& FShapes;
     QStringView FText;
     qsizetype FStart = -1;

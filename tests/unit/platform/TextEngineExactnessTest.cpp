@@ -28,10 +28,23 @@ class TextEngineExactness : public ::testing::Test
 protected:
     std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(platform_test::testFont());
     const TextEngine& engine = *shared;
+    // The engine checkCorpus checks: the test font's, unless a test says otherwise.
+    std::shared_ptr<const TextEngine> checked = shared;
+
+    // The font the program asks for. No font of that name is installed: the font configuration
+    // stands in another by script, so that digits and punctuation after Hangul, say, come from
+    // another font than after Latin letters, as they do not in the test font.
+    static QFont programFont()
+    {
+        QFont font("Tahoma");
+        font.setPixelSize(11);
+        return font;
+    }
 
     // Checks every text at every width and reports how many texts took the table path.
     void checkCorpus(const char* corpus, const std::vector<QString>& texts, const std::vector<int>& widths = {40, 100, 157, 307, 600})
     {
+        const TextEngine& engine = *checked;
         int tablePath = 0;
         int mismatches = 0;
         std::vector<TextLine> lines;
@@ -180,6 +193,8 @@ TEST_F(TextEngineExactness, MixedUnicode)
         u"office"_qs, u"affluent"_qs, u"fjord"_qs, u"\uFB01ne"_qs, u"co\u00ADoperation"_qs, u"re\u00ADenter"_qs,
         u"tab\there"_qs, u"\t"_qs, u"no\u00A0break"_qs, u"well-known"_qs, u"and/or"_qs, u"a&b"_qs,
         u"AVAWAY"_qs, u"Hello"_qs, u"\n"_qs, u"\r\n"_qs,
+        // Digits and punctuation within a word of another script take their font from it.
+        u"한국어123"_qs, u"漢字4.5"_qs, u"Привет!"_qs, u"עולם42"_qs,
     };
     const int fragmentCount = int(std::size(fragments));
     std::vector<QString> texts = {QString(), u" "_qs, u"   "_qs, u"\t"_qs, u"\n"_qs, u"\r\r"_qs};
@@ -224,36 +239,64 @@ TEST_F(TextEngineExactness, SpacelessTextOfEveryNeighbour)
     checkCorpus("spaceless text of every neighbour", texts, {11, 23, 40, 61, 100, 157, 307});
 }
 
+// In the program's font, where the script before a digit or a mark of punctuation decides its
+// font: words of many scripts with digits and punctuation within them and between them, shaped
+// words (Arabic, Devanagari, emoji) among them or not.
+TEST_F(TextEngineExactness, InTheProgramsFont)
+{
+    checked = TextEngine::ForFont(programFont());
+    const QString fragments[] = {
+        u"한국어"_qs, u"한국어123"_qs, u"漢字"_qs, u"漢字4.5"_qs, u"かな、"_qs, u"カナ!"_qs, u"Привет"_qs,
+        u"Привет!"_qs, u"שלום"_qs, u"עולם42,"_qs, u"word"_qs, u"office"_qs, u"123"_qs, u"(6)"_qs, u"7.8%"_qs,
+        u"«»"_qs, u"--"_qs, u"😀"_qs, u"👍🏽"_qs, u"🇯🇵"_qs, u"مرحبا"_qs, u"٣٤"_qs, u"नमस्ते"_qs, u"中文。"_qs,
+        u"\n"_qs,
+    };
+    std::vector<QString> texts;
+    for (int i = 0; i < 1500; ++i) {
+        QString text;
+        for (int n = uniform(1, 16); n > 0; --n) {
+            text += fragments[uniform(0, int(std::size(fragments)) - 1)];
+            text += QString(uniform(0, 2), u' ');
+        }
+        texts.push_back(text);
+    }
+    checkCorpus("the program's font", texts, {40, 100, 307});
+}
+
 // Digits and punctuation take the script of the text before them within a line, and at a
 // line's start that of the text after them: in a long text of Hangul, Han, Cyrillic and Latin
-// words with numbers between them (after Hangul they come from another font), lines that start with a number measure differently from the
-// same characters inside a line. Broken at one width after another, as a resize does.
-// The same with words that are shaped (Arabic, Devanagari, emoji) among them, short hard lines
-// between long ones, and a hard line of numbers alone.
+// words with numbers between them (in the program's font, after Hangul they come from another
+// font), lines that start with a number measure differently from the same characters inside a
+// line. Broken at one width after another, as a resize does. The same with words that are
+// shaped (Arabic, Devanagari, emoji) among them, short hard lines between long ones, and a hard
+// line of numbers alone. In the test font and in the program's.
 TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
 {
-    const std::vector<QString> tableWords = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
-    const std::vector<QString> shapedWords = {u"한국어"_qs, u"漢字かな"_qs, u"مرحبا"_qs, u"word"_qs,
-                                              u"नमस्ते"_qs, u"😀"_qs, u"👍🏽"_qs, u"office"_qs};
-    const QString between[] = {u"123"_qs, u"4,5"_qs, u"(6)"_qs, u"--"_qs, u"7.8%"_qs, u"🇯🇵"_qs, u"«»"_qs};
-    for (const std::vector<QString>* words : {&tableWords, &shapedWords}) {
-        QString text;
-        while (text.size() < 2000) {
-            text += (*words)[std::size_t(uniform(0, int(words->size()) - 1))];
-            text += uniform(0, 40) == 0 ? u'\n' : u' ';
-            if (uniform(0, 1) == 0) {
+    for (const QFont& font : {platform_test::testFont(), programFont()}) {
+        checked = TextEngine::ForFont(font);
+        const std::vector<QString> tableWords = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
+        const std::vector<QString> shapedWords = {u"한국어"_qs, u"漢字かな"_qs, u"مرحبا"_qs, u"word"_qs,
+                                                  u"नमस्ते"_qs, u"😀"_qs, u"👍🏽"_qs, u"office"_qs};
+        const QString between[] = {u"123"_qs, u"4,5"_qs, u"(6)"_qs, u"--"_qs, u"7.8%"_qs, u"🇯🇵"_qs, u"«»"_qs};
+        for (const std::vector<QString>* words : {&tableWords, &shapedWords}) {
+            QString text;
+            while (text.size() < 2000) {
+                text += (*words)[std::size_t(uniform(0, int(words->size()) - 1))];
+                text += uniform(0, 40) == 0 ? u'\n' : u' ';
+                if (uniform(0, 1) == 0) {
+                    text += between[uniform(0, int(std::size(between)) - 1)];
+                    text += u' ';
+                }
+            }
+            // A last hard line of numbers alone: its lines never meet a script.
+            text += u'\n';
+            for (int i = 0; i < 150; ++i) {
                 text += between[uniform(0, int(std::size(between)) - 1)];
                 text += u' ';
             }
+            checkCorpus(words == &tableWords ? "scripts with numbers between" : "shaped scripts with numbers between", {text},
+                        {40, 100, 157, 307, 61, 100, 23, 250});
         }
-        // A last hard line of numbers alone: its lines never meet a script.
-        text += u'\n';
-        for (int i = 0; i < 150; ++i) {
-            text += between[uniform(0, int(std::size(between)) - 1)];
-            text += u' ';
-        }
-        checkCorpus(words == &tableWords ? "scripts with numbers between" : "shaped scripts with numbers between", {text},
-                    {40, 100, 157, 307, 61, 100, 23, 250});
     }
 }
 
@@ -291,6 +334,15 @@ TEST_P(ScriptExactness, EqualsTheReference)
     if (texts.empty())
         GTEST_SKIP() << "No corpus " << GetParam() << " in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
     checkCorpus(GetParam(), sample(texts, 600), {30, 90, 157, 311});
+}
+
+TEST_P(ScriptExactness, EqualsTheReferenceInTheProgramsFont)
+{
+    const std::vector<QString> texts = reference::corpus(GetParam());
+    if (texts.empty())
+        GTEST_SKIP() << "No corpus " << GetParam();
+    checked = TextEngine::ForFont(programFont());
+    checkCorpus(GetParam(), sample(texts, 200), {90, 311});
 }
 
 // A long text is broken from what the engine remembers of it (its break opportunities, the

@@ -123,12 +123,18 @@ TEST(UnicodeLineBreaks, PairsDecidedAloneAreSoInAnyText)
             ASSERT_EQ(between, int(allowed)) << "at " << p << " in \"" << text.toStdString() << "\"";
         }
     }
-    EXPECT_GT(decided, 100000);
-    // Between two ideographs a line may always break; after opening punctuation never.
+    // Between two ideographs a line may always break.
     EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'中', u'文'), 1);
+#if CHAT_UNICODE_TOOLS
+    // With Qt's tables of line-breaking classes, punctuation and letters are decided too: most
+    // pairs of this text are.
+    EXPECT_GT(decided, 100000);
     EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'中', u'。'), 0);
     EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'「', u'中'), 0);
     EXPECT_EQ(UnicodeLineBreaks::breakBetween(u'a', u'b'), 0);
+#else
+    EXPECT_GT(decided, 0);
+#endif
 }
 
 // Every CJK ideograph of the Basic Multilingual Plane takes a break on either side of it next to
