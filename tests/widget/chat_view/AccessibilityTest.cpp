@@ -159,8 +159,9 @@ TEST_F(Accessibility, ItemsOutsideTheViewAreOffscreenAndInvisible)
         const QAccessible::State s = item->state();
         EXPECT_EQ(s.offscreen, s.invisible);
         EXPECT_EQ(item->rect().isEmpty(), s.offscreen) << "an item has an extent exactly while in view";
-        if (!s.offscreen)
+        if (!s.offscreen) {
             EXPECT_TRUE(viewRect(item).intersects(view));
+        }
         return !s.offscreen;
     };
     // At the bottom: the newest are in view, the oldest not.
@@ -453,9 +454,11 @@ TEST_F(AccessibilityEvents, FocusTellsTheReaderTheTranscriptIsFocused)
     focusTranscript();
     const std::vector<SeenEvent> events = raised();
     ASSERT_EQ(countOf(events, QAccessible::Focus), 1);
-    for (const SeenEvent& e : events)
-        if (e.type == QAccessible::Focus)
+    for (const SeenEvent& e : events) {
+        if (e.type == QAccessible::Focus) {
             EXPECT_EQ(e.child, -1) << "the focused object is the transcript itself";
+        }
+    }
 }
 
 } // namespace

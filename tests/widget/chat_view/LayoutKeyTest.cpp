@@ -76,8 +76,9 @@ TEST_F(LayoutKeyTest, SizesOfAnySizeAreRemembered)
         cache.BeginPass(wider);
         RECT afterResize{10, 0, 410, 0};
         cache.Measure(0, canvas, u"short words", afterResize, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
-        if (c.text.contains(u' '))
+        if (c.text.contains(u' ')) {
             EXPECT_EQ(afterResize.bottom, lineHeight()) << "a text that can break is measured again at a new width";
+        }
     }
 }
 
