@@ -100,13 +100,16 @@ ShapedPieceCache::Piece ShapedPieceCache::layOut(QStringView text, QChar::Script
     return piece;
 }
 
-const ShapedPieceCache::Piece& ShapedPieceCache::pieceFor(QStringView text, QChar::Script context)
+QChar::Script ShapedPieceCache::normalized(QStringView text, QChar::Script context)
 {
     // Only a word that starts without a script of its own depends on the script before it.
     qsizetype i = 0;
-    const char32_t first = CharClass::next(text, i);
-    if (hasScript(QChar::script(first)))
-        context = QChar::Script_Common;
+    return hasScript(QChar::script(CharClass::next(text, i))) ? QChar::Script_Common : context;
+}
+
+const ShapedPieceCache::Piece& ShapedPieceCache::pieceFor(QStringView text, QChar::Script context)
+{
+    context = normalized(text, context);
     QHash<QString, Pieces::iterator>& byText = FByText[context];
     const QString key = text.toString();
     auto found = byText.constFind(key);
@@ -147,8 +150,13 @@ void ShapedPieceCache::draw(QPainter& painter, QPointF origin, QStringView line)
             measured = &FShapes.piece(text, context);
         }
         if (text[0] != u' ') {
-            const Piece& piece = pieceFor(text, context);
-            piece.layout->draw(&painter, QPointF(origin.x() + qreal(x) / 64 - piece.start, origin.y()));
+            const auto drawAt = [&](const Piece& piece) {
+                piece.layout->draw(&painter, QPointF(origin.x() + qreal(x) / 64 - piece.start, origin.y()));
+            };
+            if (text.size() > kLongest)
+                drawAt(layOut(text, normalized(text, context)));
+            else
+                drawAt(pieceFor(text, context));
         }
         x += measured->advance;
         if (hasScript(measured->lastScript))

@@ -34,6 +34,8 @@ class ShapedPieceCache
 public:
     // How many words are kept at the most, the least recently drawn given up first.
     static constexpr std::size_t kPieces = 4096;
+    // Words longer than this are drawn without being kept: they are rare, and costly to keep.
+    static constexpr qsizetype kLongest = 4096;
 
     ShapedPieceCache(const QFont& font, ShapeCache& shapes);
     ~ShapedPieceCache();
@@ -61,6 +63,8 @@ private:
     };
     using Pieces = std::list<Piece>;
 
+    // The script a word is laid out after: none for a word that starts with one of its own.
+    static QChar::Script normalized(QStringView text, QChar::Script context);
     const Piece& pieceFor(QStringView text, QChar::Script context);
     Piece layOut(QStringView text, QChar::Script context) const;
 

@@ -114,7 +114,8 @@ TEST_F(ShapedPieceCacheTest, DrawsOnlyLinesSetInTheirOrderWithColourEmoji)
         EXPECT_FALSE(ShapedPieceCache::drawsInPieces(line)) << line.toStdString();
 }
 
-// At most kPieces words are kept, the least recently drawn given up first.
+// At most kPieces words are kept, the least recently drawn given up first; a word longer than
+// kLongest is drawn without being kept.
 TEST_F(ShapedPieceCacheTest, KeepsTheWordsDrawnLastOnly)
 {
     QImage image = platform_test::blankImage(kWidth, kHeight);
@@ -122,7 +123,11 @@ TEST_F(ShapedPieceCacheTest, KeepsTheWordsDrawnLastOnly)
     for (std::size_t i = 0; i < ShapedPieceCache::kPieces + 10; ++i)
         cache.draw(painter, kOrigin, u"%1😀"_qs.arg(i));
     EXPECT_EQ(cache.size(), ShapedPieceCache::kPieces);
+    cache.draw(painter, kOrigin, u"😀"_qs.repeated(ShapedPieceCache::kLongest));
+    EXPECT_EQ(cache.size(), ShapedPieceCache::kPieces);
     painter.end();
+    // Drawn so, a long word is the same pixels.
+    EXPECT_TRUE(check(u"a "_qs + u"😀"_qs.repeated(ShapedPieceCache::kLongest / 2 + 1), "long"));
     // The word drawn first was given up, and is laid out again as it was.
     EXPECT_TRUE(check(u"0😀 1😀"_qs, "given up"));
     cache.clear();
