@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -69,6 +70,18 @@ public:
         if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
             return QChar::surrogateToUcs4(c, text[i++].unicode());
         return c;
+    }
+
+    // The first space in text[from, end), or -1. Words are short: their units are looked at one
+    // by one first, and only a long one is searched with Qt's search.
+    static qsizetype nextSpace(QStringView text, qsizetype from, qsizetype end)
+    {
+        const qsizetype near = std::min(end, from + 16);
+        for (qsizetype i = from; i < near; ++i) {
+            if (text[i] == u' ')
+                return i;
+        }
+        return near >= end ? -1 : text.first(end).indexOf(u' ', near);
     }
 
     // What isSpaceless answers from scripts and blocks, for any code point: the table is built

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CharClass.h"
+
 #include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
@@ -30,6 +32,16 @@ public:
     };
 
     explicit ShapeCache(const QFont& font);
+
+    // Where the piece of text that starts at `from` ends, before `limit`: a space is a piece of
+    // its own, and the text up to the next space (or to limit) another.
+    static qsizetype pieceEnd(QStringView text, qsizetype from, qsizetype limit)
+    {
+        if (text[from] == u' ')
+            return from + 1;
+        const qsizetype space = CharClass::nextSpace(text, from + 1, limit);
+        return space < 0 ? limit : space;
+    }
 
     // The piece text as shaped after text of script context (Script_Common: at the start).
     const Piece& piece(QStringView text, QChar::Script context);

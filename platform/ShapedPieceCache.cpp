@@ -30,16 +30,6 @@ bool isReordered(char32_t c)
     }
 }
 
-// Where the piece that starts at `from` ends: a space is a piece of its own, and the text up to
-// the next space another, as the engine measures them.
-qsizetype pieceEnd(QStringView line, qsizetype from)
-{
-    if (line[from] == u' ')
-        return from + 1;
-    const qsizetype space = line.indexOf(u' ', from);
-    return space < 0 ? line.size() : space;
-}
-
 } // namespace
 
 ShapedPieceCache::ShapedPieceCache(const QFont& font, ShapeCache& shapes) : FFont(font), FShapes(shapes) {}
@@ -128,19 +118,19 @@ const ShapedPieceCache::Piece& ShapedPieceCache::pieceFor(QStringView text, QCha
 
 void ShapedPieceCache::draw(QPainter& painter, QPointF origin, QStringView line)
 {
-    // The pieces take the scripts the engine measures them in: those before the first piece
+    // The pieces are those the engine measures, and take the scripts it measures them in: those before the first piece
     // with a script take that piece's first script, and every other piece the last script of
     // the pieces before it.
     QChar::Script leading = QChar::Script_Common;
     for (qsizetype at = 0; at < line.size() && !hasScript(leading);) {
-        const qsizetype end = pieceEnd(line, at);
+        const qsizetype end = ShapeCache::pieceEnd(line, at, line.size());
         leading = FShapes.piece(line.sliced(at, end - at), QChar::Script_Common).firstScript;
         at = end;
     }
     QChar::Script script = QChar::Script_Common;
     std::int64_t x = 0; // in 1/64 pixel
     for (qsizetype at = 0; at < line.size();) {
-        const qsizetype end = pieceEnd(line, at);
+        const qsizetype end = ShapeCache::pieceEnd(line, at, line.size());
         const QStringView text = line.sliced(at, end - at);
         at = end;
         QChar::Script context = script;

@@ -74,7 +74,7 @@ public:
             FSpaceFrom = after + 1;
             FSpace = after;
             for (;;) {
-                FSpace = nextSpace(FSpace + 1);
+                FSpace = CharClass::nextSpace(FText, FSpace + 1, FEnd);
                 if (FSpace < 0) {
                     FSpace = FEnd;
                     break;
@@ -96,18 +96,6 @@ public:
     }
 
 private:
-    // The first space at or after from and before FEnd, or -1. Words are short: their units are
-    // looked at one by one first, and only a long one is searched with Qt's search.
-    qsizetype nextSpace(qsizetype from) const
-    {
-        const qsizetype near = std::min(FEnd, from + 16);
-        for (qsizetype i = from; i < near; ++i) {
-            if (FText[i] == u' ')
-                return i;
-        }
-        return near == FEnd ? -1 : FText.first(FEnd).indexOf(u' ', near);
-    }
-
     QStringView FText;
     qsizetype FEnd;
     const std::vector<qsizetype>& FOpportunities;
@@ -532,23 +520,7 @@ private:
         return FShapes.piece(piece, context);
     }
 
-    // A piece is a space, or the text up to the next space or to `limit`. Most pieces are short
-    // (a word, or the run between two break opportunities): their first units are looked at
-    // one by one, and only a longer piece is searched with Qt's search.
-    qsizetype nextPieceEnd(qsizetype from, qsizetype limit) const
-    {
-        if (FText[from] == u' ')
-            return from + 1;
-        const qsizetype near = std::min(limit, from + 16);
-        for (qsizetype i = from + 1; i < near; ++i) {
-            if (FText[i] == u' ')
-                return i;
-        }
-        if (near == limit)
-            return limit;
-        const qsizetype space = FText.first(limit).indexOf(u' ', near);
-        return space < 0 ? limit : space;
-    }
+    qsizetype nextPieceEnd(qsizetype from, qsizetype limit) const { return ShapeCache::pieceEnd(FText, from, limit); }
 
     const TextEngine& FEngine;
     ShapeCache& FShapes;
@@ -588,7 +560,8 @@ QFont unshaped(QFont font)
 } // namespace
 
 TextEngine::TextEngine(const QFont& font)
-    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont), FDrawn(FShapedFont), FDrawnPieces(FShapedFont, FShapes)
+    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont),
+      FDrawn(FShapedFont), FDrawnPieces(FShapedFont, FShapes)
 {
     // A line is as high as the font's rounded ascent and descent, without external leading.
     const QFontMetrics lineMetrics(FFont);
@@ -836,9 +809,9 @@ void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end
     FOpportunities.clear();
     if constexpr (std::is_same_v<WidthOf, TableWidth>) {
         if (spaceless) {
-            // Most places to break are found without asking Unicode's rules (between two
-            // ideographs), and only where a line ends are they looked for at all: the rules are
-            // asked, for the whole hard line, only when a line ends near anything else.
+            // Places to break are looked for only where a line ends. Most of them the two
+            // characters beside them decide (between two ideographs, before closing punctuation);
+            // for the others Unicode's rules are asked over a stretch around them alone.
             UnicodeLineBreaks::Window window;
             auto resumeAt = [&](qsizetype q) -> qsizetype {
                 const char16_t c = text[q].unicode();
