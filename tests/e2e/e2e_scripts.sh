@@ -42,6 +42,13 @@ post() {
 # extent INDEX: "X Y W H" of the bubble of message INDEX (negative from the end), as read
 # through the accessibility tree, and its name.
 item() { a11y transcript "$E2E_APP_PID" "$1" "$2" | sed -n 2p; }
+# read_back COUNT INDEX TEXT WHAT: checks that message INDEX of COUNT reads back as TEXT, and
+# sets extent to its "X Y W H".
+read_back() {
+  local name
+  IFS='|' read -r _ _ name _ extent _ <<<"$(item "$1" "$2")"
+  expect_eq "$name" "$3" "$4, read back"
+}
 narrower_than() { [ "$(image_width)" -lt "$1" ]; } # narrower_than WIDTH: of the latest screenshot
 
 say "an Arabic message from each participant"
@@ -49,10 +56,10 @@ post 1 "$arabic" arabic-left
 post 2 "$arabic" arabic-right
 post 1 "$apart" arabic-apart
 settle arabic
-IFS='|' read -r _ _ name _ left _ <<<"$(item 6 3)"
-expect_eq "$name" "$arabic" "the first participant's message, read back"
-IFS='|' read -r _ _ name _ right _ <<<"$(item 6 4)"
-expect_eq "$name" "$arabic" "the second participant's message, read back"
+read_back 6 3 "$arabic" "the first participant's message"
+left=$extent
+read_back 6 4 "$arabic" "the second participant's message"
+right=$extent
 IFS='|' read -r _ _ _ _ isolated _ <<<"$(item 6 5)"
 read -r lx _ lw _ <<<"$left"
 read -r rx _ rw _ <<<"$right"
@@ -69,8 +76,7 @@ expect_eq "$fill" "$GREEN" "the fill of the right Arabic bubble"
 say "a long Chinese message"
 post 1 "$chinese" chinese
 settle chinese
-IFS='|' read -r _ _ name _ extent _ <<<"$(item 7 6)"
-expect_eq "$name" "$chinese" "the Chinese message, read back"
+read_back 7 6 "$chinese" "the Chinese message"
 read -r cx _ cw ch <<<"$extent"
 expect_eq "$cx" 6 "the Chinese bubble's first column"
 [ "$cw" -le $((width / 2 - 10 + 8)) ] || fail "the Chinese bubble is $cw px wide, wider than half the transcript"
@@ -82,8 +88,7 @@ cp "$SHOT" "$E2E_OUT/scripts.ppm"
 say "a message of words and colour emoji, and the window resized"
 post 2 "$emoji" emoji
 settle emoji
-IFS='|' read -r _ _ name _ extent _ <<<"$(item 8 7)"
-expect_eq "$name" "$emoji" "the emoji message, read back"
+read_back 8 7 "$emoji" "the emoji message"
 read -r _ _ _ eh <<<"$extent"
 [ "$eh" -ge $((2 * 13 + 8)) ] || fail "the emoji bubble is $eh px high: it does not wrap"
 vivid=$(pixels vivid "$SHOT" "$(transcript_geometry)")
