@@ -75,9 +75,12 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME chat-transcript-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # The static libraries need Qt's development files to be linked; the fonts are what the
-# transcript is drawn with on a plain system.
+# transcript is drawn with on a plain system, those of scripts/setup.sh (README.md, Fonts): one
+# for each script, and no Latin Noto family, which would take over "Tahoma".
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+set(CHAT_FONT_PACKAGES fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva
+  fonts-tlwg-garuda-ttf fonts-noto-ui-core fonts-tibetan-machine fonts-sil-abyssinica)
+list(JOIN CHAT_FONT_PACKAGES ", " CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS)
 set(CPACK_COMPONENT_RUNTIME_DISPLAY_NAME "Chat transcript demo")
 # Each description's first line is the package's summary.
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Chat transcript demo program

@@ -8,6 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva fonts-tlwg-garuda-ttf
+  # Bengali, Gurmukhi, Gujarati, Odia, Tamil, Telugu, Kannada, Malayalam, Sinhala, Khmer and
+  # Myanmar (Noto's UI fonts, made to fit a Latin line's height), Tibetan and Ethiopic; DejaVu
+  # draws Georgian, Armenian and Lao. None is a Latin Noto family, which would take "Tahoma".
+  fonts-noto-ui-core fonts-tibetan-machine fonts-sil-abyssinica
   xvfb xauth xdotool xclip x11-utils openbox imagemagick
   python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   qt6-base-private-dev

@@ -29,6 +29,12 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
   [[ ", $depends" == *", $lib (>= "* ]] || fail "chat-demo does not depend on $lib with a version"
 done
 ok "chat-demo's dependencies name the Qt, C++ and C libraries with versions"
+# The fonts the program's text is drawn with: those that the project's setup installs.
+recommends=$(dpkg-deb -f "$runtime" Recommends)
+for font in $(grep -o '\bfonts-[a-z0-9-]*' "$SOURCE/scripts/setup.sh" | sort -u); do
+  [[ ", $recommends," == *", $font,"* ]] || fail "chat-demo does not recommend $font, which scripts/setup.sh installs (it recommends: $recommends)"
+done
+ok "chat-demo recommends the fonts that scripts/setup.sh installs ($recommends)"
 expect_eq "$(dpkg-deb -f "$runtime" Architecture)" "$(dpkg --print-architecture)" "chat-demo's architecture"
 grep -q "qt6-base-dev" <<<"$(dpkg-deb -f "$dev" Depends)" || fail "chat-transcript-dev does not depend on qt6-base-dev"
 ok "chat-transcript-dev depends on qt6-base-dev"
