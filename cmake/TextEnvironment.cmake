@@ -1,10 +1,11 @@
 # The fonts and the real text the tests and the benchmark use, so that their results do not
 # depend on what else a machine has installed.
 #
-# CHAT_FONTCONFIG_FILE: a font configuration that sees exactly the fonts linked into
-#   build/fonts/ (DejaVu for Latin, Greek, Cyrillic, Hebrew and Arabic; Noto CJK; Noto Color
-#   Emoji; Lohit Devanagari) and Noto Sans Thai UI (scripts/test-fonts.sh), with the system's
-#   usual rules.
+# CHAT_FONTCONFIG_FILE: a font configuration that sees exactly the fonts put into build/fonts/
+#   (DejaVu for Latin, Greek, Cyrillic, Hebrew, Arabic, Georgian, Armenian and Lao; Noto CJK;
+#   Noto Color Emoji; Lohit Devanagari; and from scripts/test-fonts.sh Noto's UI fonts for Thai,
+#   Bengali, Gurmukhi, Gujarati, Odia, Tamil, Telugu, Kannada, Malayalam, Sinhala, Khmer and
+#   Myanmar, Tibetan Machine Uni and Abyssinica SIL for Ethiopic), with the system's usual rules.
 # CHAT_TEXT_CORPORA: real text in many scripts (scripts/text-corpora.sh).
 
 set(CHAT_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
@@ -26,9 +27,10 @@ foreach(font IN LISTS chat_font_files)
   endif()
 endforeach()
 execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test-fonts.sh ${CHAT_FONT_DIR}
-  RESULT_VARIABLE chat_test_fonts_result)
+  RESULT_VARIABLE chat_test_fonts_result OUTPUT_VARIABLE chat_test_fonts_missing
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT chat_test_fonts_result EQUAL 0)
-  list(APPEND chat_missing_fonts NotoSansThaiUI-Regular.ttf)
+  list(APPEND chat_missing_fonts ${chat_test_fonts_missing})
 endif()
 if(chat_missing_fonts)
   message(STATUS "Fonts missing for the tests (scripts/setup.sh installs them): ${chat_missing_fonts}")
