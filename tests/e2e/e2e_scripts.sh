@@ -17,38 +17,6 @@ apart=$(/usr/bin/python3 -c 'import sys; print("\u200c".join(sys.argv[1]))' "$ar
 emoji="Family 👨‍👩‍👧‍👦 flags 🇩🇪🇯🇵 thumbs 👍🏽 keycap 1️⃣ smile 😀 rocket 🚀 heart ❤️ party 🎉 cat 🐱 sun ☀️ done ✅"
 chinese="人人生而自由，在尊严和权利上一律平等。他们赋有理性和良心，并应以兄弟关系的精神相对待。人人有资格享有本宣言所载的一切权利和自由，不分种族、肤色、性别、语言、宗教、政治或其他见解。"
 
-
-clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
-focused_on() { a11y focused "$E2E_APP_PID" | grep -q "^text|$1|"; }
-
-# post BOX TEXT NAME: clicks BOX (1 or 2), waits until it has the focus, pastes TEXT (typing
-# characters outside the keyboard map loses some), waits until the box has stopped changing,
-# presses Enter and waits for the transcript to change.
-post() {
-  local x y before="$E2E_OUT/before-$3.ppm"
-  read -r x y <<<"$(control_point "User$1's Input Box")"
-  xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
-  wait_for 10 focused_on "User$1's Input Box" || fail "clicking Edit$1 did not give it the focus"
-  printf '%s' "$2" | xclip -quiet -selection clipboard &>/dev/null &
-  x_session_pids+=($!)
-  wait_for 10 clipboard_is "$2" || fail "the clipboard did not take the text"
-  xdotool key ctrl+v
-  settle "typed-$3"
-  cp "$SHOT" "$before"
-  xdotool key Return
-  wait_change "$3" "$before"
-}
-
-# extent INDEX: "X Y W H" of the bubble of message INDEX (negative from the end), as read
-# through the accessibility tree, and its name.
-item() { a11y transcript "$E2E_APP_PID" "$1" "$2" | sed -n 2p; }
-# read_back COUNT INDEX TEXT WHAT: checks that message INDEX of COUNT reads back as TEXT, and
-# sets extent to its "X Y W H".
-read_back() {
-  local name
-  IFS='|' read -r _ _ name _ extent _ <<<"$(item "$1" "$2")"
-  expect_eq "$name" "$3" "$4, read back"
-}
 narrower_than() { [ "$(image_width)" -lt "$1" ]; } # narrower_than WIDTH: of the latest screenshot
 
 say "an Arabic message from each participant"

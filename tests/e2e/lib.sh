@@ -543,3 +543,37 @@ type_and_wait() { # type_and_wait TEXT NAME RECT
   wait_shot 10 "$2" differs "$before" "$3" || fail "typing \"$1\" changed nothing in $3"
   rm -f "$before"
 }
+
+# --- posting messages (sessions started with a11y) ---------------------------------------------
+
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+focused_on() { a11y focused "$E2E_APP_PID" | grep -q "^text|$1|"; }
+
+# post BOX TEXT NAME: clicks BOX (1 or 2), waits until it has the focus, pastes TEXT (typing
+# characters outside the keyboard map loses some), waits until the box has stopped changing,
+# presses Enter and waits for the transcript to change.
+post() {
+  local x y before="$E2E_OUT/before-$3.ppm"
+  read -r x y <<<"$(control_point "User$1's Input Box")"
+  xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+  wait_for 10 focused_on "User$1's Input Box" || fail "clicking Edit$1 did not give it the focus"
+  printf '%s' "$2" | xclip -quiet -selection clipboard &>/dev/null &
+  x_session_pids+=($!)
+  wait_for 10 clipboard_is "$2" || fail "the clipboard did not take the text"
+  xdotool key ctrl+v
+  settle "typed-$3"
+  cp "$SHOT" "$before"
+  xdotool key Return
+  wait_change "$3" "$before"
+}
+
+# item COUNT INDEX: the accessible item of message INDEX (negative from the end) of a transcript
+# of COUNT messages, with its name and the "X Y W H" of its bubble.
+item() { a11y transcript "$E2E_APP_PID" "$1" "$2" | sed -n 2p; }
+# read_back COUNT INDEX TEXT WHAT: checks that message INDEX of COUNT reads back as TEXT, and
+# sets extent to its "X Y W H".
+read_back() {
+  local name
+  IFS='|' read -r _ _ name _ extent _ <<<"$(item "$1" "$2")"
+  expect_eq "$name" "$3" "$4, read back"
+}

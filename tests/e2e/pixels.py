@@ -22,6 +22,11 @@ writes them). Colours are printed as RRGGBB, rectangles given as WxH+X+Y.
                                                   above and below it
     pixels.py client-width IMAGE Y                the column right of the last face-coloured
                                                   pixel in row Y: where a scroll bar starts
+    pixels.py columns IMAGE RECT [IMAGE2 RECT2]   "INKED DISTINCT ALIKE": how many columns of RECT
+                                                  have dark pixels, how many different patterns
+                                                  of dark rows they make (counted from RECT's
+                                                  top), and how many of them have a pattern that
+                                                  a column of RECT2 in IMAGE2 has too
 
 The face colour is the colour of the window behind the bubbles; the commands that need it read
 it from the FACE environment variable.
@@ -189,6 +194,25 @@ def client_width(image, y, face):
     return x + 1
 
 
+def column_patterns(image, rect):
+    """The dark rows of each column of rect that has any, as a tuple of row offsets from its
+    top: a pixel is dark when its channels' mean is less than three quarters of that of the
+    rectangle's commonest colour. A string of boxes makes two or three patterns, whatever
+    fraction of a pixel each box starts at (the columns of a box's top and bottom edges, those
+    of its sides); letters make many."""
+    w, h, x0, y0 = rect
+    seen = {}
+    for p in pixels_in(image, rect):
+        seen[p] = seen.get(p, 0) + 1
+    limit = 3 * sum(max(seen, key=seen.get)) / 4
+    columns = []
+    for x in range(x0, x0 + w):
+        pattern = tuple(y - y0 for y in range(y0, y0 + h) if sum(image.at(x, y)) < limit)
+        if pattern:
+            columns.append(pattern)
+    return columns
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -223,6 +247,13 @@ def main(argv):
             print(first, last)
     elif command == "client-width":
         print(client_width(image, int(args[0]), face))
+    elif command == "columns":
+        found = column_patterns(image, parse_rect(args[0], image))
+        others = set()
+        if len(args) > 2:
+            other = Image(args[1])
+            others = set(column_patterns(other, parse_rect(args[2], other)))
+        print(len(found), len(set(found)), sum(1 for c in found if c in others))
     else:
         print(__doc__, file=sys.stderr)
         return 2
