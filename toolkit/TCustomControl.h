@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/ScrollBar.h"
 #include "toolkit/ControlLayout.h"
-#include "toolkit/TCanvas.h"
+#include "toolkit/TFont.h"
 #include "toolkit/TMessage.h"
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+
+class TCanvas;
 
 // A window control with its own canvas and paint step.
 //
@@ -31,11 +33,11 @@ public:
     ~TCustomControl() override;
 
     // Sends a message to the control's own message handler and returns its result once the
-    // handler has run.
-    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // handler has run. (The types are the platform's UINT, WPARAM, LPARAM and LRESULT.)
+    std::intptr_t Perform(std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam);
 
-    // The control's window, created on first use.
-    HWND Handle();
+    // The control's window (the platform's HWND), created on first use.
+    QAbstractScrollArea* Handle();
     bool HandleAllocated() const { return FHandleCreated; }
 
     int ClientWidth() const;
@@ -66,7 +68,7 @@ public:
     std::function<void(QObject* Sender)> OnClick;
 
 protected:
-    TCanvas* Canvas() { return &FCanvas; }
+    TCanvas* Canvas() { return FCanvas.get(); }
 
     virtual void CreateParams(TCreateParams& Params);
     // The message handler. The base processing gives each message its default result.
@@ -95,7 +97,7 @@ private:
     bool DispatchEvent(QEvent* event);
     void DispatchKey(QKeyEvent* event);
 
-    TCanvas FCanvas;
+    std::unique_ptr<TCanvas> FCanvas;
     bool FHandleCreated = false;
     bool FTabStop = false;
     bool FPaintRequested = false;
