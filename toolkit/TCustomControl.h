@@ -15,7 +15,9 @@ class TCanvas;
 // A window control with its own canvas and paint step.
 //
 // Qt's events are turned into the control's steps in this class alone: painting runs Paint on
-// the canvas over the parent's colour, size changes of the client area run Resize, keys reach
+// the canvas over the control's background (its palette's brush for its background role, both
+// the parent's unless set on the control or by a style sheet), a change of palette or style
+// repaints, size changes of the client area run Resize, keys reach
 // the message handler WndProc as WM_GETDLGCODE and WM_KEYDOWN, a press and release of the left
 // button over the client area runs Click, and the wheel runs DoMouseWheel. The client area is
 // the scroll area's viewport; a vertical scroll bar beside it exists when CreateParams asks for
