@@ -9,6 +9,7 @@
 #include "toolkit/TEdit.h"
 #include "toolkit/TLabeledEdit.h"
 #include "toolkit/TPanel.h"
+#include "toolkit/TStringList.h"
 
 #include "ui_ChatWindow.h"
 
@@ -36,18 +37,27 @@ TForm4::~TForm4()
 
 void TForm4::Button1Click(QObject* /*Sender*/)
 {
-    ChatControl1->Strings()->Clear();
-    const int N = StrToInt(LabeledEdit1->Text());
+    // The transcript is emptied and refilled in one update of its list, so that it, and whoever
+    // listens to it, hears of one change rather than of every message.
+    TStringList* Messages = ChatControl1->Strings();
+    Messages->BeginUpdate();
     try {
+        Messages->Clear();
+        const int N = StrToInt(LabeledEdit1->Text());
         for (int i = 0; i < N; ++i) {
             const QString T = RandomString(2, 80);
             const int P = Random(2);
             ChatControl1->AddMessage(static_cast<std::uint8_t>(P), T);
         }
+        Messages->EndUpdate(); // the one notification; it too may run out of memory
     } catch (const std::bad_alloc&) {
         // A count too large for memory: a transcript that filled the memory would leave the
         // window nothing to work with, so it goes, and the error goes on to the error box.
-        ChatControl1->Strings()->Clear();
+        Messages->Clear();
+        Messages->EndUpdate();
+        throw;
+    } catch (...) {
+        Messages->EndUpdate(); // a count that is not a number: the emptied transcript shows
         throw;
     }
 }

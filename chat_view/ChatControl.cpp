@@ -1,8 +1,11 @@
 #include "chat_view/ChatControl.h"
 
+#include "chat_view/MeasureCache.h"
+
 #include "platform/DrawText.h"
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
+#include "toolkit/ColorContrast.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,14 +28,15 @@ constexpr UINT kAlign[2] = {DT_LEFT, DT_RIGHT};
 
 } // namespace
 
-TChatControl::TChatControl(QWidget* AOwner) : TCustomControl(AOwner)
+TChatControl::TChatControl(QWidget* AOwner) : TCustomControl(AOwner), FMeasureCache(std::make_unique<MeasureCache>())
 {
     DoubleBuffered = true;
     FScrollPos = 0;
     FMessageTops.clear();
     InvalidateLayout();
-    FStrings = std::make_unique<TStringList>();
-    FStrings->OnChange = [this](TStringList* Sender) { StringsChanged(Sender); };
+    // The list tells the control of its changes through the owner's notification, which its
+    // users cannot replace; OnChange is theirs.
+    FStrings = std::make_unique<TStringList>([this](TStringList* Sender) { StringsChanged(Sender); });
     FColor1 = clSkyBlue;
     FColor2 = clMoneyGreen;
     FAppliedScrollPos = std::numeric_limits<std::int64_t>::max();
@@ -59,6 +63,13 @@ void TChatControl::StringsChanged(TStringList*)
     Invalidate();
     ReserveLayoutRoom();
     FAccessibleEvents.ListChanged();
+    const MessageListWatch::Change change = FListWatch.Take(*FStrings);
+    switch (change.kind) {
+    case MessageListWatch::Kind::Appended: Q_EMIT messagesAppended(change.first, change.count); break;
+    case MessageListWatch::Kind::Rewritten: Q_EMIT messagesReset(); break;
+    case MessageListWatch::Kind::None: return;
+    }
+    Q_EMIT messagesChanged();
 }
 
 void TChatControl::ReserveLayoutRoom()
@@ -71,24 +82,30 @@ void TChatControl::ReserveLayoutRoom()
     const auto count = static_cast<std::size_t>(FStrings->Count());
     if (FMessageTops.capacity() < count)
         FMessageTops.reserve(std::max(count, FMessageTops.capacity() + FMessageTops.capacity() / 2));
-    FMeasureCache.Reserve(count);
+    FMeasureCache->Reserve(count);
 }
 
-void TChatControl::SetColor1(TColor Value)
+void TChatControl::SetBubbleColor(TColor& Field, TColor Value, int Which)
 {
-    if (Value == FColor1)
+    if (Value == Field)
         return;
-    FColor1 = Value;
+    Field = Value;
     Invalidate();
+    const QColor colour = ColorToQColor(Value, palette());
+    if (Which == 0)
+        Q_EMIT color1Changed(colour);
+    else
+        Q_EMIT color2Changed(colour);
 }
 
-void TChatControl::SetColor2(TColor Value)
-{
-    if (Value == FColor2)
-        return;
-    FColor2 = Value;
-    Invalidate();
-}
+void TChatControl::SetColor1(TColor Value) { SetBubbleColor(FColor1, Value, 0); }
+void TChatControl::SetColor2(TColor Value) { SetBubbleColor(FColor2, Value, 1); }
+void TChatControl::SetColor1(const QColor& Value) { SetColor1(QColorToColor(Value)); }
+void TChatControl::SetColor2(const QColor& Value) { SetColor2(QColorToColor(Value)); }
+QColor TChatControl::Color1AsQColor() const { return ColorToQColor(FColor1, palette()); }
+QColor TChatControl::Color2AsQColor() const { return ColorToQColor(FColor2, palette()); }
+void TChatControl::ResetColor1() { SetColor1(clSkyBlue); }
+void TChatControl::ResetColor2() { SetColor2(clMoneyGreen); }
 
 void TChatControl::SetStrings(const TStringList* Value)
 {
@@ -97,11 +114,71 @@ void TChatControl::SetStrings(const TStringList* Value)
     Invalidate();
 }
 
+namespace {
+
+TObject* participantObject(int participant)
+{
+    return reinterpret_cast<TObject*>(static_cast<std::uintptr_t>(participant));
+}
+
+int participantOfCharacter(const QString& participants, int index)
+{
+    return index < participants.size() && participants[index] == u'1' ? 1 : 0;
+}
+
+} // namespace
+
 void TChatControl::SetStringsFromList(const QStringList& Value)
 {
     TStringList list;
-    list.Assign(Value);
+    list.SetCapacity(static_cast<int>(Value.size()));
+    const int kept = FStrings->Count();
+    for (int i = 0; i < Value.size(); ++i)
+        list.AddObject(Value[i], i < kept ? FStrings->Objects(i) : participantObject(participantOfCharacter(FParticipants, i)));
     SetStrings(&list);
+}
+
+QString TChatControl::ParticipantsAsString() const
+{
+    const int count = FStrings->Count();
+    QString participants(count, u'0');
+    for (int i = 0; i < count; ++i)
+        if (Participant(i) == 1)
+            participants[i] = u'1';
+    return participants;
+}
+
+void TChatControl::SetParticipants(const QString& Value)
+{
+    FParticipants = Value;
+    const int count = FStrings->Count();
+    int first = 0;
+    while (first < count && Participant(first) == participantOfCharacter(Value, first)
+           && FStrings->Objects(first) == participantObject(Participant(first)))
+        ++first;
+    if (first == count)
+        return; // nothing changes: no notification
+    FStrings->BeginUpdate();
+    try {
+        for (int i = first; i < count; ++i)
+            FStrings->SetObject(i, participantObject(participantOfCharacter(Value, i)));
+    } catch (...) {
+        FStrings->EndUpdate();
+        throw;
+    }
+    FStrings->EndUpdate();
+}
+
+int TChatControl::Count() const { return FStrings->Count(); }
+
+QString TChatControl::MessageText(int Index) const
+{
+    return Index >= 0 && Index < FStrings->Count() ? FStrings->Strings(Index) : QString();
+}
+
+int TChatControl::MessageParticipant(int Index) const
+{
+    return Index >= 0 && Index < FStrings->Count() ? Participant(Index) : -1;
 }
 
 void TChatControl::Resize()
@@ -126,11 +203,18 @@ void TChatControl::ApplyScrollPos()
         FScrollPos = 0;
     if (FScrollPos > Limit)
         FScrollPos = Limit;
-    if (FScrollPos != FAppliedScrollPos) {
+    const bool changed = FScrollPos != FAppliedScrollPos;
+    FAppliedScrollPos = FScrollPos;
+    if (changed) {
         Invalidate();
         FAccessibleEvents.ViewScrolled();
+        Q_EMIT scrollPositionChanged(FScrollPos, FScrollPos == Limit);
     }
-    FAppliedScrollPos = FScrollPos;
+}
+
+bool TChatControl::AtNewest() const
+{
+    return FScrollPos == FContentHeight - ClientHeight();
 }
 
 void TChatControl::ScrollToBottom()
@@ -243,13 +327,16 @@ int TChatControl::FirstMessageReachingView() const
     return static_cast<int>((next - FMessageTops.begin()) - 1);
 }
 
+namespace {
+
 // The text rectangle of message index (participant p) whose text starts at top: measured at
 // half the client width, from the left margin for participant 0 and ending at the right margin
 // for participant 1. The paint pass places every text with it; MessageBubbleRect too.
-inline RECT TChatControl::PlaceText(int index, int p, QStringView text, int top, int clientWidth)
+inline RECT placeText(MeasureCache& cache, TCanvas& canvas, int index, int p, QStringView text, int top, int clientWidth)
 {
+    constexpr int Margin = TChatControl::Margin;
     RECT R{Margin, top, clientWidth / 2, top};
-    FMeasureCache.Measure(index, *Canvas(), text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
+    cache.Measure(index, canvas, text, R, kAlign[p] | DT_WORDBREAK | DT_CALCRECT);
     if (p == 1) {
         const int W = R.right - R.left;
         R.right = clientWidth - Margin;
@@ -258,16 +345,38 @@ inline RECT TChatControl::PlaceText(int index, int p, QStringView text, int top,
     return R;
 }
 
+} // namespace
+
 QRect TChatControl::MessageBubbleRect(int Index)
 {
     if (Index < 0 || Index >= FStrings->Count() || static_cast<std::size_t>(Index) >= FMessageTops.size())
         return {};
     Canvas()->SetFont(Font());
-    const RECT R = PlaceText(Index, Participant(Index), FStrings->StringView(Index),
+    const RECT R = placeText(*FMeasureCache, *Canvas(), Index, Participant(Index), FStrings->StringView(Index),
                              saturate(std::int64_t(FMessageTops[Index]) - FScrollPos), ClientWidth());
     // The outline runs BubbleInset pixels outside the text; its right and bottom edges are excluded.
     return QRect(QPoint(R.left - BubbleInset, R.top - BubbleInset),
                  QPoint(R.right + BubbleInset - 1, R.bottom + BubbleInset - 1));
+}
+
+TFont TChatControl::ReadableFontOver(const TFont& Font, TColor Bubble) const
+{
+    const QPalette& colours = palette();
+    const QColor preferred = ColorToQColor(Font.Color, colours);
+    const QColor readable = ReadableTextColor(ColorToQColor(Bubble, colours), preferred);
+    return readable == preferred ? Font : TFont{Font.Font, QColorToColor(readable)};
+}
+
+int TChatControl::MessageAt(QPoint Point)
+{
+    // Bubbles do not overlap (2 pixels lie between one and the next), so the only candidate is
+    // the last message whose outline starts at or above the point.
+    const std::int64_t y = std::int64_t(Point.y()) + FScrollPos + BubbleInset;
+    const auto after = std::upper_bound(FMessageTops.begin(), FMessageTops.end(), y);
+    if (after == FMessageTops.begin())
+        return -1;
+    const int index = static_cast<int>((after - FMessageTops.begin()) - 1);
+    return MessageBubbleRect(index).contains(Point) ? index : -1;
 }
 
 void TChatControl::Paint()
@@ -279,7 +388,11 @@ void TChatControl::Paint()
     const int clientWidth = ClientWidth();
     const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
-    Canvas()->SetFont(Font());
+    const TFont font = Font();
+    // Each bubble's text in the palette's text colour where that reads over the bubble, and in
+    // black or white where it does not (a dark palette's light text over a light bubble).
+    const TFont BubbleFonts[2] = {ReadableFontOver(font, FColor1), ReadableFontOver(font, FColor2)};
+    Canvas()->SetFont(font);
     // Tops are drawn from only while everything they were derived from is as it was (the list,
     // the font, the width, the device pixel ratio): otherwise this paint lays out again. A size
     // change while painting (the scroll bar appearing or going) owes the next paint another
@@ -291,7 +404,7 @@ void TChatControl::Paint()
     if (layoutPass) {
         FLayoutKey = key;
         FMessageTops.resize(static_cast<std::size_t>(count));
-        FMeasureCache.BeginPass(key);
+        FMeasureCache->BeginPass(key);
         if (count == 0)
             FContentHeight = Margin; // an empty transcript is its top margin
     } else {
@@ -312,10 +425,11 @@ void TChatControl::Paint()
         }
         const int p = Participant(i);
         const QStringView text = FStrings->StringView(i);
-        RECT R = PlaceText(i, p, text, saturate(y), clientWidth);
+        RECT R = placeText(*FMeasureCache, *Canvas(), i, p, text, saturate(y), clientWidth);
         // A bubble wholly above or below the client area draws nothing: skip its drawing calls.
         if (R.bottom + BubbleInset > 0 && R.top - BubbleInset < clientHeight) {
             Canvas()->Brush.Color = Colors[p];
+            Canvas()->SetFont(BubbleFonts[p]);
             Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset,
                                 R.bottom + BubbleInset, Corner, Corner);
             // The lines drawn are the lines measured: broken at the measuring width, even where

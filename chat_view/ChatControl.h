@@ -2,17 +2,22 @@
 
 #include "chat_view/ChatAccessibleEvents.h"
 #include "chat_view/LayoutKey.h"
-#include "chat_view/MeasureCache.h"
+#include "chat_view/MessageListWatch.h"
 #include "chat_view/ScrollBarScale.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
+#include "toolkit/TFont.h"
 #include "toolkit/TStringList.h"
 
+#include <QColor>
+#include <QPoint>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class MeasureCache;
 
 // A conversation between two participants, shown as a vertical stack of speech bubbles:
 // participant 0 on the left in Color1, participant 1 on the right in Color2, the newest message
@@ -55,12 +60,25 @@
 // every message (drawing those that reach the client area), records each text top in
 // FMessageTops and the total height in FContentHeight, then scrolls to the bottom. Other paints
 // use the recorded tops to draw only the bubbles that reach the client area.
+//
+// Signals: messagesAppended after messages were appended to the list, messagesReset after it was
+// cleared, replaced or an item altered, messagesChanged after either, one of each per change of
+// the list (a change made between Strings()->BeginUpdate() and EndUpdate() is one change);
+// scrollPositionChanged whenever the accepted scroll position changes. Strings()->OnChange is
+// the users' own: the control hears of changes through a notification of its own.
+//
+// Colours: the transcript's background is the control's palette (its background role, the
+// parent's Window colour unless set otherwise, a style sheet's background-color included). The
+// text over a bubble is the palette's text colour where it contrasts with the bubble at least
+// 4.5:1, and otherwise black or white, whichever contrasts more.
 class TChatControl : public TCustomControl
 {
     Q_OBJECT
-    Q_PROPERTY(TColor Color1 READ Color1 WRITE SetColor1)
-    Q_PROPERTY(TColor Color2 READ Color2 WRITE SetColor2)
-    Q_PROPERTY(QStringList Strings READ StringsAsList WRITE SetStringsFromList)
+    Q_PROPERTY(QColor Color1 READ Color1AsQColor WRITE SetColor1 RESET ResetColor1 NOTIFY color1Changed)
+    Q_PROPERTY(QColor Color2 READ Color2AsQColor WRITE SetColor2 RESET ResetColor2 NOTIFY color2Changed)
+    Q_PROPERTY(QStringList Strings READ StringsAsList WRITE SetStringsFromList NOTIFY messagesChanged)
+    Q_PROPERTY(QString Participants READ ParticipantsAsString WRITE SetParticipants NOTIFY messagesChanged)
+    Q_PROPERTY(int Count READ Count NOTIFY messagesChanged DESIGNABLE false)
 
 public:
     explicit TChatControl(QWidget* AOwner = nullptr);
@@ -75,12 +93,45 @@ public:
     // Scrolls to the newest message, through the control's own scroll command handling.
     void ScrollToBottom();
 
+    // The bubbles' colours: as TColor (0x00BBGGRR, or a system colour), or as QColor, which is
+    // drawn opaque (its alpha is not used). Reset gives the defaults, sky blue and money green.
     TColor Color1() const { return FColor1; }
     void SetColor1(TColor Value);
+    void SetColor1(const QColor& Value);
+    void SetColor1(Qt::GlobalColor Value) { SetColor1(QColor(Value)); }
+    QColor Color1AsQColor() const;
+    void ResetColor1();
     TColor Color2() const { return FColor2; }
     void SetColor2(TColor Value);
+    void SetColor2(const QColor& Value);
+    void SetColor2(Qt::GlobalColor Value) { SetColor2(QColor(Value)); }
+    QColor Color2AsQColor() const;
+    void ResetColor2();
+
     TStringList* Strings() const { return FStrings.get(); }
     void SetStrings(const TStringList* Value);
+
+    // The messages, for reading: how many, and the text and participant of message Index (an
+    // empty text and -1 for an index outside 0 .. Count() - 1).
+    int Count() const;
+    QString MessageText(int Index) const;
+    // The participant of message Index as it is drawn: 0, or 1 for any other value given.
+    int MessageParticipant(int Index) const;
+    // The message whose bubble is under Point (in the client area's coordinates, which are the
+    // viewport's), as last laid out; -1 where there is none.
+    int MessageAt(QPoint Point);
+
+    // The participants of all messages as one character each, '0' or '1', the form a .ui file
+    // and Designer keep them in beside Strings. Setting it gives message i the participant its
+    // character says ('1' for participant 1, anything else 0); messages beyond its length become
+    // participant 0. Setting Strings keeps the participants of the messages already there, by
+    // position, and gives the new ones theirs from the last Participants set, so a form may set
+    // the two in either order.
+    QString ParticipantsAsString() const;
+    void SetParticipants(const QString& Value);
+
+    // Whether the view shows the newest message at its bottom (as after ScrollToBottom).
+    bool AtNewest() const;
 
     // The state the control keeps, for reading.
     std::int64_t ScrollPos() const { return FScrollPos; }
@@ -91,16 +142,28 @@ public:
     const ScrollBarScale& BarScale() const { return FBarScale; }
     bool LayoutPending() const { return FLayoutPending; }
 
-    // For assistive technology: the participant of message Index (0 or 1, as it is drawn), and its
-    // bubble as last laid out, in view coordinates: the outline's pixels, from the recorded top
-    // and the measured text size. Empty when no layout pass has placed the message yet.
-    int MessageParticipant(int Index) const { return Participant(Index); }
+    // For assistive technology: the bubble of message Index as last laid out, in view
+    // coordinates: the outline's pixels, from the recorded top and the measured text size. Empty
+    // when no layout pass has placed the message yet.
     QRect MessageBubbleRect(int Index);
 
     // Geometry of the bubbles, in pixels.
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
     static constexpr int Corner = 5;
+
+Q_SIGNALS:
+    // Messages first .. first + count - 1 were appended.
+    void messagesAppended(int first, int count);
+    // The list was cleared, replaced (Generate, Strings, Assign) or an item of it altered.
+    void messagesReset();
+    // After every messagesAppended and messagesReset.
+    void messagesChanged();
+    // The scroll position (ScrollPos()) changed; atNewest says whether the view now shows the
+    // newest message at its bottom.
+    void scrollPositionChanged(qint64 position, bool atNewest);
+    void color1Changed(const QColor& color);
+    void color2Changed(const QColor& color);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -119,9 +182,11 @@ private:
     // The key of a layout of the messages as they are now, wrapped at WrapWidth.
     LayoutKey CurrentLayoutKey(int WrapWidth);
     int FirstMessageReachingView() const;
-    RECT PlaceText(int index, int p, QStringView text, int top, int clientWidth);
     QStringList StringsAsList() const { return FStrings->ToStringList(); }
     void SetStringsFromList(const QStringList& Value);
+    void SetBubbleColor(TColor& Field, TColor Value, int Which);
+    // Font with the text colour that reads over a bubble of colour Bubble.
+    TFont ReadableFontOver(const TFont& Font, TColor Bubble) const;
 
     TColor FColor1;
     TColor FColor2;
@@ -133,8 +198,10 @@ private:
     ScrollBarScale FBarScale;
     bool FLayoutPending;
 
-    MeasureCache FMeasureCache;
+    std::unique_ptr<MeasureCache> FMeasureCache;
     LayoutKey FLayoutKey;
+    MessageListWatch FListWatch;
+    QString FParticipants; // the last Participants set
 
     ChatAccessibleEvents FAccessibleEvents{this};
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Types.h"
-
 #include <QtGlobal>
 
 #include <cstdint>
@@ -17,7 +15,7 @@ struct LayoutKey
     int count = -1;
     const void* engine = nullptr;
     int wrapWidth = -1;
-    UINT format = 0;
+    std::uint32_t format = 0; // DT_ flags (the platform's UINT)
     qreal devicePixelRatio = 0;
 
     friend bool operator==(const LayoutKey&, const LayoutKey&) = default;

@@ -23,13 +23,13 @@ ScrollBarScale::ScrollBarScale(std::int64_t contentHeight, int pageHeight)
     const int page = std::max(pageHeight, 0);
     if (contentHeight <= INT_MAX) {
         FBarMax = static_cast<int>(contentHeight);
-        FBarPage = static_cast<UINT>(page);
+        FBarPage = static_cast<std::uint32_t>(page);
         return;
     }
     FScaled = true;
     const std::int64_t unit = (contentHeight + kScaledRange - 1) / kScaledRange;
     FBarMax = static_cast<int>((contentHeight + unit - 1) / unit);
-    FBarPage = static_cast<UINT>(page / unit);
+    FBarPage = static_cast<std::uint32_t>(page / unit);
     // The bar's page never exceeds its range: the content is taller than any client height, by
     // more than a unit.
     FBarLast = FBarMax - static_cast<int>(std::max<std::int64_t>(std::int64_t(FBarPage) - 1, 0));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Types.h"
-
 #include <cstdint>
 
 // Maps the transcript's content positions, which are 64-bit, onto the 32-bit range of its
@@ -30,7 +28,7 @@ public:
 
     // The bar's range (0 to BarMax) and page, as SetScrollInfo takes them.
     int BarMax() const { return FBarMax; }
-    UINT BarPage() const { return FBarPage; }
+    std::uint32_t BarPage() const { return FBarPage; }
 
     // The thumb position that shows scroll position position. Unscaled, the position itself.
     int ToBar(std::int64_t position) const;
@@ -41,7 +39,7 @@ public:
 private:
     bool FScaled = false;
     int FBarMax = 0;
-    UINT FBarPage = 0;
+    std::uint32_t FBarPage = 0;
     // The last position of the thumb and of the content, where scaled.
     int FBarLast = 0;
     std::int64_t FContentLast = 0;

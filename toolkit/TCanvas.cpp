@@ -19,8 +19,10 @@ void TCanvas::EndPaint()
 
 void TCanvas::SetFont(const TFont& Value)
 {
-    if (FFontSelected && Value == FFont)
+    if (FFontSelected && Value.Font == FFont.Font) {
+        FFont.Color = Value.Color; // the font stays selected; the colour is set with the next handle
         return;
+    }
     FFont = Value;
     FFontSelected = false;
 }
@@ -30,9 +32,10 @@ HDC TCanvas::SelectIntoHandle()
     DeviceContext& dc = Device();
     if (!FFontSelected) {
         dc.selectFont(FFont.Font);
-        dc.textColor = ColorOf(FFont.Color);
         FFontSelected = true;
     }
+    dc.textColor = ColorOf(FFont.Color);
+    FSelected.TextColor = FFont.Color;
     const QColor brush = ColorOf(Brush.Color);
     dc.brushColor = brush;
     dc.backgroundColor = brush;

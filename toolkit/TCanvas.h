@@ -37,8 +37,8 @@ public:
     // The device handle, with the canvas's current font, brush and pen.
     HDC Handle()
     {
-        if (FFontSelected && Brush.Color == FSelected.Brush.Color && Pen.Color == FSelected.Pen.Color
-            && Pen.Width == FSelected.Pen.Width)
+        if (FFontSelected && FFont.Color == FSelected.TextColor && Brush.Color == FSelected.Brush.Color
+            && Pen.Color == FSelected.Pen.Color && Pen.Width == FSelected.Pen.Width)
             return &Device();
         return SelectIntoHandle();
     }
@@ -59,9 +59,10 @@ private:
     DeviceContext FMeasuringDevice;
     TFont FFont;
     bool FFontSelected = false;
-    // The brush and pen as last selected into the device.
+    // The text colour, brush and pen as last selected into the device.
     struct
     {
+        TColor TextColor = clWindowText;
         TBrush Brush;
         TPen Pen;
     } FSelected;

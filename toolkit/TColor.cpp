@@ -1,5 +1,7 @@
 #include "toolkit/TColor.h"
 
+#include "toolkit/ColorComponents.h"
+
 QPalette::ColorRole SystemColorRole(TColor color)
 {
     switch (color & 0xFF) {
@@ -16,4 +18,10 @@ QColor ColorToQColor(TColor color, const QPalette& palette)
     if ((color & clSystemColor) == clSystemColor)
         return palette.color(SystemColorRole(color));
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+TColor QColorToColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return RGB(rgb.red(), rgb.green(), rgb.blue());
 }

@@ -20,13 +20,11 @@ constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBtnText = clSystemColor | 18;
 
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
-constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
-
 // The palette entry a system colour stands for.
 QPalette::ColorRole SystemColorRole(TColor color);
 
 // The colour to paint with: a system colour is looked up in the palette.
 QColor ColorToQColor(TColor color, const QPalette& palette);
+
+// The colour of a QColor as 0x00BBGGRR; its alpha is not kept.
+TColor QColorToColor(const QColor& color);

@@ -1,6 +1,8 @@
 #include "toolkit/TCustomControl.h"
 
 #include "platform/Messages.h"
+#include "platform/ScrollBar.h"
+#include "toolkit/TCanvas.h"
 #include "toolkit/TApplication.h"
 #include "toolkit/VirtualKeys.h"
 
@@ -10,7 +12,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-TCustomControl::TCustomControl(QWidget* AOwner) : QAbstractScrollArea(AOwner), FCanvas(palette())
+TCustomControl::TCustomControl(QWidget* AOwner) : QAbstractScrollArea(AOwner), FCanvas(std::make_unique<TCanvas>(palette()))
 {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,6 +135,11 @@ bool TCustomControl::DispatchEvent(QEvent* event)
     case QEvent::FontChange:
         FontChanged();
         break;
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        // Colours come from the palette, which a style or a style sheet may set too.
+        Invalidate();
+        break;
     case QEvent::Wheel:
         // Wheel input sent to the control itself (from its scroll bar, or handed over by the
         // window) rather than to its client area.
@@ -178,19 +185,19 @@ void TCustomControl::paintEvent(QPaintEvent* event)
     FPaintRequested = false;
     QWidget* client = viewport();
     QPainter painter(client);
-    // The client area shows the parent's colour wherever the paint step draws nothing.
-    const QWidget* parent = parentWidget();
-    const QColor background = parent ? parent->palette().color(parent->backgroundRole())
-                                     : palette().color(QPalette::Window);
-    painter.fillRect(event->rect(), background);
-    FCanvas.BeginPaint(&painter, event->rect(), palette());
+    // The client area shows the control's background wherever the paint step draws nothing: its
+    // palette's brush for its background role. Both come from the parent unless set on the
+    // control (a style sheet's background sets that brush), so by default it is the parent's
+    // colour.
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    FCanvas->BeginPaint(&painter, event->rect(), palette());
     try {
         Paint();
     } catch (...) {
-        FCanvas.EndPaint();
+        FCanvas->EndPaint();
         throw;
     }
-    FCanvas.EndPaint();
+    FCanvas->EndPaint();
 }
 
 void TCustomControl::resizeEvent(QResizeEvent* event)

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "platform/ScrollBar.h"
 #include "toolkit/ControlLayout.h"
-#include "toolkit/TCanvas.h"
+#include "toolkit/TFont.h"
 #include "toolkit/TMessage.h"
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+
+class TCanvas;
 
 // A window control with its own canvas and paint step.
 //
 // Qt's events are turned into the control's steps in this class alone: painting runs Paint on
-// the canvas over the parent's colour, size changes of the client area run Resize, keys reach
+// the canvas over the control's background (its palette's brush for its background role, both
+// the parent's unless set on the control or by a style sheet), a change of palette or style
+// repaints, size changes of the client area run Resize, keys reach
 // the message handler WndProc as WM_GETDLGCODE and WM_KEYDOWN, a press and release of the left
 // button over the client area runs Click, and the wheel runs DoMouseWheel. The client area is
 // the scroll area's viewport; a vertical scroll bar beside it exists when CreateParams asks for
@@ -31,11 +35,11 @@ public:
     ~TCustomControl() override;
 
     // Sends a message to the control's own message handler and returns its result once the
-    // handler has run.
-    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // handler has run. (The types are the platform's UINT, WPARAM, LPARAM and LRESULT.)
+    std::intptr_t Perform(std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam);
 
-    // The control's window, created on first use.
-    HWND Handle();
+    // The control's window (the platform's HWND), created on first use.
+    QAbstractScrollArea* Handle();
     bool HandleAllocated() const { return FHandleCreated; }
 
     int ClientWidth() const;
@@ -66,7 +70,7 @@ public:
     std::function<void(QObject* Sender)> OnClick;
 
 protected:
-    TCanvas* Canvas() { return &FCanvas; }
+    TCanvas* Canvas() { return FCanvas.get(); }
 
     virtual void CreateParams(TCreateParams& Params);
     // The message handler. The base processing gives each message its default result.
@@ -95,7 +99,7 @@ private:
     bool DispatchEvent(QEvent* event);
     void DispatchKey(QKeyEvent* event);
 
-    TCanvas FCanvas;
+    std::unique_ptr<TCanvas> FCanvas;
     bool FHandleCreated = false;
     bool FTabStop = false;
     bool FPaintRequested = false;

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/Types.h"
+#include <cstdint>
 
-// A window message as the control's message handler receives it.
+// A window message as the control's message handler receives it. The fields have the sizes of
+// the platform's UINT, WPARAM, LPARAM and LRESULT (platform/Types.h), written out so that a
+// program including the control's header does not get the platform's names.
 struct TMessage
 {
-    UINT Msg = 0;
-    WPARAM WParam = 0;
-    LPARAM LParam = 0;
-    LRESULT Result = 0;
+    std::uint32_t Msg = 0;
+    std::uintptr_t WParam = 0;
+    std::intptr_t LParam = 0;
+    std::intptr_t Result = 0;
 };
 
 // What a control's window is created with.

@@ -25,7 +25,11 @@ void TStringList::Changing()
 
 void TStringList::Changed()
 {
-    if (FUpdateCount == 0 && OnChange)
+    if (FUpdateCount != 0)
+        return;
+    if (FOwnerChange)
+        FOwnerChange(this);
+    if (OnChange)
         OnChange(this);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // The object slot of a string list item holds a pointer-sized value. Lists that store small
 // numbers in it never point at anything; the type is only declared.
@@ -20,6 +21,11 @@ class TObject;
 // EndUpdate that ends the outermost update nothing is notified, and that EndUpdate notifies once.
 // OnChanging comes before each such change.
 //
+// A list may also have an owner's notification, given when it is made and not replaceable
+// afterwards: it comes at the same moments as OnChange, just before it, so that the object that
+// owns the list can hand the list out and still hear of every change whatever its users assign
+// to OnChange.
+//
 // The texts are kept in one UTF-16 buffer and the objects as bytes for as long as every object
 // fits in one, so a long list costs little more than its characters.
 class TStringList
@@ -28,6 +34,7 @@ public:
     using TNotifyEvent = std::function<void(TStringList* Sender)>;
 
     TStringList() = default;
+    explicit TStringList(TNotifyEvent OwnerChange) : FOwnerChange(std::move(OwnerChange)) {}
     TStringList(const TStringList&) = delete;
     TStringList& operator=(const TStringList&) = delete;
 
@@ -84,6 +91,7 @@ private:
     void WidenObjects();
     std::size_t StartOf(int Index) const { return Index == 0 ? 0 : FEnds[Index - 1]; }
 
+    TNotifyEvent FOwnerChange;
     RawArray<char16_t> FChars;
     RawArray<std::uint32_t> FEnds;
     RawArray<std::uint8_t> FSmallObjects; // while every object fits in a byte

@@ -4,6 +4,7 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QMetaProperty>
@@ -163,8 +164,9 @@ TEST_P(DesignerControl, IsCreatedThroughThePluginWithItsDesignableProperties)
 INSTANTIATE_TEST_SUITE_P(Controls, DesignerControl, ::testing::ValuesIn(kControls),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the property editor shows for the transcript's own properties: colours as integers
-// (0x00BBGGRR), the messages as a string list, the alignment as an enumeration.
+// What the property editor shows for the transcript's own properties: colours as colours (its
+// colour picker), the messages as a string list and their participants as a string, the
+// alignment as an enumeration.
 TEST(DesignerPlugin, TranscriptPropertiesHaveTheTypesThePropertyEditorEdits)
 {
     auto* p = plugin(QStringLiteral("TChatControl"));
@@ -173,9 +175,14 @@ TEST(DesignerPlugin, TranscriptPropertiesHaveTheTypesThePropertyEditorEdits)
     std::unique_ptr<QWidget> chat(p->createWidget(&parent));
     const QMetaObject* meta = chat->metaObject();
     auto property = [&](const char* name) { return meta->property(meta->indexOfProperty(name)); };
-    EXPECT_EQ(property("Color1").metaType(), QMetaType::fromType<int>());
-    EXPECT_EQ(property("Color2").metaType(), QMetaType::fromType<int>());
+    EXPECT_EQ(property("Color1").metaType(), QMetaType::fromType<QColor>());
+    EXPECT_EQ(property("Color2").metaType(), QMetaType::fromType<QColor>());
+    EXPECT_TRUE(property("Color1").isResettable());
+    EXPECT_TRUE(property("Color1").hasNotifySignal());
     EXPECT_EQ(property("Strings").metaType(), QMetaType::fromType<QStringList>());
+    EXPECT_TRUE(property("Strings").hasNotifySignal());
+    EXPECT_EQ(property("Participants").metaType(), QMetaType::fromType<QString>());
+    EXPECT_TRUE(property("Participants").isDesignable());
     ASSERT_TRUE(property("Align").isEnumType());
     // The form stores the alignment by its qualified name.
     bool known = false;
@@ -194,14 +201,15 @@ TEST(DesignerPlugin, TranscriptPropertiesSetByNameChangeWhatItDraws)
     QWidget* chat = p->createWidget(&parent);
     chat->setGeometry(0, 0, 300, 200);
 
-    const int colour1 = 0x1EC80A;  // red 10, green 200, blue 30 as 0x00BBGGRR
-    const int colour2 = 0x3C28C8;
+    // What the colour picker gives is what is drawn.
+    const QColor colour1(10, 200, 30);
+    const QColor colour2(200, 40, 60);
     const QStringList messages = {"Alpha", "Beta", "Gamma"};
     ASSERT_TRUE(chat->setProperty("Color1", colour1));
     ASSERT_TRUE(chat->setProperty("Color2", colour2));
     ASSERT_TRUE(chat->setProperty("Strings", messages));
-    EXPECT_EQ(chat->property("Color1").toInt(), colour1);
-    EXPECT_EQ(chat->property("Color2").toInt(), colour2);
+    EXPECT_EQ(chat->property("Color1").value<QColor>(), colour1);
+    EXPECT_EQ(chat->property("Color2").value<QColor>(), colour2);
     EXPECT_EQ(chat->property("Strings").toStringList(), messages);
 
     parent.show();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Qt Designer with the project's plugin opens app/ChatWindow.ui with the real controls: the
 # transcript draws the form's three messages as sky-blue bubbles, no warning box comes up, and
-# a click on the transcript shows its own properties (Color1, Color2, Strings) in the property
-# editor, read through the accessibility tree.
+# a click on the transcript shows its own properties (Color1, Color2 as colours, Strings,
+# Participants) in the property editor, read through the accessibility tree.
 #
 # Arguments: DESIGNER SANITIZED OUTPUT_FOLDER PLUGIN_FOLDER FORM. PLUGIN_FOLDER holds designer/
 # with the plugin; Designer finds it through QT_PLUGIN_PATH. The last picture of the window is
@@ -89,9 +89,11 @@ rows=$(properties)
 ok "the property editor shows ChatControl1"
 grep -qx 'TChatControl|' <<<"$rows" || fail "the property editor has no TChatControl group (rows: $(echo $rows))"
 ok "the property editor has a group of TChatControl's own properties"
-expect_eq "$(grep '^Color1|' <<<"$rows")" "Color1|15780518" "Color1 in the property editor (sky blue, 0xF0CAA6)"
-expect_eq "$(grep '^Color2|' <<<"$rows")" "Color2|12639424" "Color2 in the property editor (money green, 0xC0DCC0)"
+# Colours as the colour editor shows them: red, green, blue and alpha.
+expect_eq "$(grep '^Color1|' <<<"$rows")" "Color1|[166, 202, 240] (255)" "Color1 in the property editor (sky blue)"
+expect_eq "$(grep '^Color2|' <<<"$rows")" "Color2|[192, 220, 192] (255)" "Color2 in the property editor (money green)"
 expect_eq "$(grep '^Strings|' <<<"$rows")" "Strings|Alpha; Beta; Gamma" "Strings in the property editor"
+expect_eq "$(grep '^Participants|' <<<"$rows")" "Participants|000" "Participants in the property editor (all three the first's)"
 expect_eq "$(grep '^Align|' <<<"$rows")" "Align|alClient" "Align in the property editor"
 
 shot designer-selected

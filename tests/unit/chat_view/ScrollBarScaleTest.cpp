@@ -1,6 +1,7 @@
 // The scroll bar's scale: pixel for pixel while the content fits 32 bits, scaled with exact ends
 // beyond.
 #include "chat_view/ScrollBarScale.h"
+#include "platform/Types.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <new>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -182,6 +183,38 @@ TEST(StringListNotifications, EachChangeNotifiesOnceAfterItIsComplete)
         EXPECT_EQ(recorder.countAtChange, c.countAtChange);
         EXPECT_EQ(recorder.changing, int(c.countAtChange.size()));
     }
+}
+
+// The owner's notification comes at every change OnChange hears of, just before it, and stays
+// whatever is assigned to OnChange.
+TEST(StringListNotifications, TheOwnersNotificationPrecedesOnChangeAndCannotBeReplaced)
+{
+    for (const NotificationCase& c : notificationCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> ownerCounts;
+        std::string order;
+        TStringList list([&](TStringList* sender) {
+            ownerCounts.push_back(sender->Count());
+            order += 'o';
+        });
+        c.fill(list);
+        ownerCounts.clear();
+        order.clear();
+        list.OnChange = [&](TStringList*) { order += 'u'; };
+        c.act(list);
+        EXPECT_EQ(ownerCounts, c.countAtChange);
+        std::string pairs;
+        for (std::size_t i = 0; i < c.countAtChange.size(); ++i)
+            pairs += "ou";
+        EXPECT_EQ(order, pairs);
+    }
+    int owner = 0;
+    TStringList list([&](TStringList*) { ++owner; });
+    list.OnChange = nullptr;
+    list.Add(u"a");
+    list.OnChange = [](TStringList*) {};
+    list.Add(u"b");
+    EXPECT_EQ(owner, 2);
 }
 
 TEST(StringListNotifications, NestedUpdatesNotifyOnlyAtTheOutermostEnd)

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"abc", "''abc'' is not a valid integer value", 0},
                       CountCase{"99999999999", "''99999999999'' is not a valid integer value", 0},
                       CountCase{"<b>1</b>", "''<b>1</b>'' is not a valid integer value", 0}));
+
+// Generate empties and refills the transcript in one change of its list: a program listening
+// to the control hears one reset, whatever the count, and also when the count is no number.
+TEST_F(ChatWindow, GenerateIsOneResetOfTheTranscriptWhateverTheCount)
+{
+    for (const char* text : {"1000000", "5", "0", "abc"}) {
+        SCOPED_TRACE(text);
+        form->ChatControl1->AddMessage(0, u"before");  // the list is not empty, so that emptying it is a change
+        QSignalSpy appended(form->ChatControl1, &TChatControl::messagesAppended);
+        QSignalSpy reset(form->ChatControl1, &TChatControl::messagesReset);
+        QSignalSpy changed(form->ChatControl1, &TChatControl::messagesChanged);
+        generate(QString::fromLatin1(text));
+        EXPECT_EQ(appended.count(), 0);
+        EXPECT_EQ(reset.count(), 1);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(count(), QString::fromLatin1(text).toInt());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }));
+    EXPECT_EQ(errors.size(), 1);
+}
 
 TEST_F(ChatWindow, ControlsAreNamedForAssistiveTechnology)
 {
