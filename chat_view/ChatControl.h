@@ -1,9 +1,11 @@
 #pragma once
 
 #include "chat_view/ChatAccessibleEvents.h"
+#include "chat_view/ChatSelection.h"
 #include "chat_view/LayoutKey.h"
 #include "chat_view/MeasureCache.h"
 #include "chat_view/ScrollBarScale.h"
+#include "chat_view/SelectionGesture.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
 #include "toolkit/TStringList.h"
@@ -97,10 +99,34 @@ public:
     int MessageParticipant(int Index) const { return Participant(Index); }
     QRect MessageBubbleRect(int Index);
 
+    // The message whose bubble holds Point (view coordinates), or -1.
+    int MessageAt(const QPoint& Point) const;
+
+    // Selection, from the mouse (a drag, a double click for a word, a triple click for a
+    // message, Shift+click), the keyboard (Ctrl+A, Ctrl+C, Ctrl+Insert, Escape) and the context
+    // menu; see ChatSelection. It stays across new messages, resizes and scrolling, and is
+    // cleared when the list is cleared or replaced.
+    QString SelectedText() const { return FSelection.text(*FStrings); }
+    bool HasSelection() const { return !FSelection.empty(); }
+    void ClearSelection();
+    void SelectAll();
+    const ChatSelection& Selection() const { return FSelection; }
+    void SetSelection(TextPosition Anchor, TextPosition Focus);
+    // The character boundary nearest Point (view coordinates) in the message nearest it; nowhere
+    // while there are no messages laid out.
+    TextPosition PositionAt(QPoint Point);
+    // Copying to the clipboard: the selection, or one message's text.
+    void CopySelection();
+    void CopyMessage(int Index);
+
     // Geometry of the bubbles, in pixels.
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
     static constexpr int Corner = 5;
+
+signals:
+    // The selected text changed: something was selected, or the selection was cleared.
+    void selectionChanged();
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -110,9 +136,19 @@ protected:
     void FontChanged() override;
     void Click() override;
     bool DoMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos) override;
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, int Clicks) override;
+    void MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void ContextPopup(QPoint Pos, bool FromKeyboard) override;
 
 private:
+    friend class SelectionGesture;
     void StringsChanged(TStringList* Sender);
+    // The keys of the selection; returns whether the key was one.
+    bool SelectionKey(WPARAM Key);
+    void PaintSelection(int Index, int p, QStringView Text, const RECT& R, int WrapWidth);
+    void PublishSelection();
+    void ScrollBy(std::int64_t Delta);
     void ReserveLayoutRoom();
     void ScrollCommand(std::uint16_t Command);
     int Participant(int Index) const;
@@ -137,4 +173,8 @@ private:
     LayoutKey FLayoutKey;
 
     ChatAccessibleEvents FAccessibleEvents{this};
+
+    ChatSelection FSelection;
+    SelectionGesture FGesture{*this};
+    std::uint64_t FSelectionRewrites = 0; // the list's rewrite count the selection belongs to
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPoint>
+
+class QMenu;
+class TChatControl;
+
+// The transcript's context menu: Copy (while something is selected), Copy Message (the message
+// it was opened for, when there is one) and Select All. It opens without waiting for a choice and
+// deletes itself once closed.
+class ChatContextMenu
+{
+public:
+    // Opens the menu at pos (client coordinates of control) for message (or -1 for none), and
+    // returns it.
+    static QMenu* popup(TChatControl& control, QPoint pos, int message);
+};
