@@ -1,5 +1,6 @@
 #include "chat_view/LinePositions.h"
 
+#include "chat_view/LineLayouts.h"
 #include "platform/CharClass.h"
 
 #include <QPainter>
@@ -65,18 +66,7 @@ const LinePositions::LaidOut& LinePositions::laidOut(int line) const
 
     // Laid out as the text engine draws a line: one line from the origin, in the font and the
     // direction of the whole text.
-    laid.layout = std::make_unique<QTextLayout>(laid.text, FEngine.fontFor(FText));
-    QTextOption option;
-    option.setTextDirection(FRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    laid.layout->setTextOption(option);
-    laid.layout->setCacheEnabled(true);
-    laid.layout->beginLayout();
-    QTextLine textLine = laid.layout->createLine();
-    textLine.setLineWidth(1e9);
-    textLine.setPosition(QPointF(0, -textLine.ascent())); // the layout's origin on the baseline
-    laid.layout->endLayout();
+    laid.layout = LineLayouts::shared().layout(FEngine.fontFor(FText), laid.text, FRightToLeft);
     return FLaidOut.emplace(line, std::move(laid)).first->second;
 }
 

@@ -69,7 +69,7 @@ private:
     {
         QString text;                  // the line as drawn
         std::vector<qsizetype> offset; // by position in it (and its end): the offset into the whole text
-        std::unique_ptr<QTextLayout> layout;
+        std::shared_ptr<const QTextLayout> layout;
     };
     const LaidOut& laidOut(int line) const;
     // The position in the line as drawn of the boundary at offset.
