@@ -111,9 +111,15 @@ std::vector<std::pair<qreal, qreal>> LinePositions::stretches(int line, qsizetyp
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     const qreal left = lineLeft(line);
+    int previous = -1;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const qreal x0 = edges[i], x1 = edges[i + 1];
-        const int at = textLine.xToCursor((x0 + x1) / 2, QTextLine::CursorOnCharacter);
+        int at = textLine.xToCursor((x0 + x1) / 2, QTextLine::CursorOnCharacter);
+        // Over a glyph of a cluster other than its first (an emoji sequence drawn in pieces), Qt
+        // names the line's end: the stretch belongs to the character before it.
+        if (at >= length)
+            at = previous;
+        previous = at;
         if (at < first || at >= last)
             continue;
         if (!result.empty() && result.back().second == left + x0)

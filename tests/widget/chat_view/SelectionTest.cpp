@@ -2,6 +2,7 @@
 // the view), the keys, what is copied, the highlight as drawn against Qt's own selection of the
 // same characters, what the selection survives, and the context menu.
 #include "ChatFixture.h"
+#include "tests/support/ReferenceTextLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <set>
@@ -263,6 +265,41 @@ TEST_F(Selection, HighlightOfAMixedRangeCoversTheVisuallySelectedRuns)
     settle();
     chat->SetSelection({0, 4}, {0, 11});
     expectHighlightAsQt(clientImage(), 0, 0, 4, 11);
+}
+
+TEST_F(Selection, RealTextOfEveryScriptIsHighlightedAsQtHighlightsIt)
+{
+    int checked = 0;
+    for (const char* name : {"arabic", "persian", "hebrew", "hindi", "thai", "chinese", "japanese", "korean", "russian",
+                             "emoji"}) {
+        const std::vector<QString> texts = reference::corpus(name);
+        int taken = 0;
+        for (std::size_t k = 0; k < texts.size() && taken < 4; k += 7) {
+            chat->Strings()->Clear();
+            chat->AddMessage(std::uint8_t(taken % 2), texts[k]);
+            settle();
+            const auto lines = linesOf(0);
+            const QString lineText = platform::TextEngine::lineText(texts[k], lines[0]);
+            if (lines.size() > 4 || lineText.size() != lines[0].length || lineText.size() < 8)
+                continue; // lines without characters that show nothing, so that offsets are the line's
+            // The middle half of the first line, from grapheme boundary to grapheme boundary.
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, lineText);
+            graphemes.setPosition(int(lineText.size() / 4));
+            const int a = graphemes.isAtBoundary() ? graphemes.position() : int(graphemes.toNextBoundary());
+            graphemes.setPosition(int(lineText.size() * 3 / 4));
+            const int b = graphemes.isAtBoundary() ? graphemes.position() : int(graphemes.toNextBoundary());
+            if (a >= b)
+                continue;
+            SCOPED_TRACE(testing::Message() << name << " record " << k);
+            chat->SetSelection({0, lines[0].start + a}, {0, lines[0].start + b});
+            EXPECT_EQ(chat->SelectedText(), texts[k].mid(lines[0].start + a, b - a));
+            expectHighlightAsQt(clientImage(), 0, 0, a, b);
+            ++taken;
+            ++checked;
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "No text corpora in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
 }
 
 TEST_F(Selection, RightParticipantsWrappedLinesAreHighlightedLineByLine)
