@@ -8,6 +8,7 @@
 //
 //     ./build/bench/selection-bench             # 1,000,000 messages
 //     ./build/bench/selection-bench --count N
+//     ./build/bench/selection-bench --generate  # the Generate row alone
 #include "bench/BenchSupport.h"
 #include "bench/ScriptTable.h"
 #include "app/ChatWindow.h"
@@ -87,11 +88,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int count = kFullCount;
+    bool generateOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
             count = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--generate") == 0) {
+            generateOnly = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--count N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--count N] [--generate]\n", argv[0]);
             return 2;
         }
     }
@@ -128,6 +132,10 @@ int main(int argc, char** argv)
             15.0);
     }
     rows.push_back(timedRow("Generate " + n + " → first frame at the bottom painted (end to end)", generate, {}, "", 0));
+    if (generateOnly) {
+        printTable(rows);
+        return 0;
+    }
 
     progress("filling a transcript with random messages");
     auto transcript = std::make_unique<Transcript>();
