@@ -400,7 +400,7 @@ TextPosition TChatControl::PositionAt(QPoint Point)
     const int clientWidth = ClientWidth();
     const RECT R = PlaceText(index, p, text, saturate(FMessageTops[std::size_t(index)] - FScrollPos), clientWidth);
     const LinePositions positions(Canvas()->Handle()->textEngine(), text, clientWidth / 2 - Margin,
-                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1);
+                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, clientWidth);
     return {index, positions.offsetAt(QPoint(Point.x(), y))};
 }
 
@@ -531,6 +531,6 @@ void TChatControl::PaintSelection(int Index, int p, QStringView Text, const RECT
         return;
     HDC dc = Canvas()->Handle();
     const LinePositions positions(dc->textEngine(), Text, WrapWidth,
-                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1);
+                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, dc->clip().right());
     SelectionHighlight::paint(*dc->painter(), positions, from, to, palette(), dc->clip());
 }

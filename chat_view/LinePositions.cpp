@@ -7,10 +7,13 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 LinePositions::LinePositions(const platform::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
-                             bool alignRight)
-    : FEngine(engine), FText(text), FRect(rect), FAlignRight(alignRight), FRightToLeft(text.isRightToLeft())
+                             bool alignRight, int reach)
+    : FEngine(engine), FText(text), FRect(rect), FAlignRight(alignRight), FRightToLeft(text.isRightToLeft()),
+      FReach(reach)
 {
     // The lines drawn: a long text's are remembered by the engine and not broken again.
     std::vector<platform::TextLine> scratch;
@@ -54,7 +57,12 @@ const LinePositions::LaidOut& LinePositions::laidOut(int line) const
     auto found = FLaidOut.find(line);
     if (found != FLaidOut.end())
         return found->second;
-    const platform::TextLine& l = FLines[std::size_t(line)];
+    platform::TextLine l = FLines[std::size_t(line)];
+    const int left = lineLeft(line);
+    if (!FAlignRight && !FRightToLeft && &FEngine.fontFor(FText) == &FEngine.font()
+        && std::int64_t(left) + l.width > FReach)
+        l.length = FEngine.lengthReaching(FText, l, int(std::min<std::int64_t>(
+                                                        std::int64_t(FReach) + FEngine.lineHeight() - left, INT_MAX)));
     LaidOut laid;
     laid.text = platform::TextEngine::lineText(FText, l);
     laid.offset.reserve(std::size_t(laid.text.size()) + 1);
@@ -101,6 +109,15 @@ std::vector<std::pair<qreal, qreal>> LinePositions::stretches(int line, qsizetyp
     // character, which Qt names for the middle of the stretch.
     const QTextLine textLine = laid.layout->lineAt(0);
     const int length = static_cast<int>(laid.text.size());
+    const qreal left = lineLeft(line);
+    if (length > kLongest) {
+        // Each position Qt is asked for costs as much as the line is long.
+        int a = first, b = last;
+        const qreal x0 = textLine.cursorToX(&a), x1 = textLine.cursorToX(&b);
+        if (x0 != x1)
+            result.emplace_back(left + std::min(x0, x1), left + std::max(x0, x1));
+        return result;
+    }
     std::vector<qreal> edges;
     edges.reserve(std::size_t(length) * 2 + 2);
     for (int k = 0; k <= length; ++k) {
@@ -110,7 +127,6 @@ std::vector<std::pair<qreal, qreal>> LinePositions::stretches(int line, qsizetyp
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    const qreal left = lineLeft(line);
     int previous = -1;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const qreal x0 = edges[i], x1 = edges[i + 1];

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -32,9 +33,12 @@ class LinePositions
 {
 public:
     // text as DrawMeasuredTextW draws it into rect (view coordinates), broken at wrapWidth,
-    // against the rectangle's right edge when alignRight.
+    // against the rectangle's right edge when alignRight. Nothing right of view x reach matters:
+    // a line that starts at the left and is drawn unshaped is laid out only as far as it
+    // reaches past there, as the text engine draws it, so that a long unbroken word costs what
+    // the view shows of it.
     LinePositions(const platform::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
-                  bool alignRight);
+                  bool alignRight, int reach = std::numeric_limits<int>::max());
     ~LinePositions();
     LinePositions(const LinePositions&) = delete;
     LinePositions& operator=(const LinePositions&) = delete;
@@ -58,11 +62,14 @@ public:
     qreal boundaryX(int line, qsizetype offset) const;
 
     // The stretches [left, right) of view x that the characters [from, to) of the text cover on
-    // the line, left to right, touching stretches joined.
+    // the line, left to right, touching stretches joined. A line of more than kLongest units is
+    // taken as set in one direction: one stretch between the range's two ends.
     std::vector<std::pair<qreal, qreal>> stretches(int line, qsizetype from, qsizetype to) const;
 
     // Draws the line's text with the painter's pen, where the bubble draws it.
     void draw(QPainter& painter, int line) const;
+
+    static constexpr qsizetype kLongest = 4096;
 
 private:
     struct LaidOut
@@ -81,6 +88,7 @@ private:
     QRect FRect;
     bool FAlignRight = false;
     bool FRightToLeft = false;
+    int FReach;
     std::vector<platform::TextLine> FLines;
     mutable std::map<int, LaidOut> FLaidOut;
 };

@@ -319,6 +319,34 @@ TEST_F(Selection, RightParticipantsWrappedLinesAreHighlightedLineByLine)
     expectHighlightAsQt(shown, 0, 2, 0, 5);
 }
 
+TEST_F(Selection, ALongUnbrokenWordIsHighlightedAsFarAsTheViewShowsIt)
+{
+    // One line far wider than the view, on the left, and the same on the right, which is drawn
+    // whole against the right edge.
+    QString word;
+    for (int i = 0; i < 300000; ++i)
+        word += QChar(u'a' + i % 26);
+    chat->AddMessage(0, word);
+    settle();
+    const QtLine line = qtLine(0, 0);
+    drag(pointAt(line, 3), pointAt(line, 40));
+    EXPECT_EQ(chat->SelectedText(), word.mid(3, 37));
+    expectHighlightAsQt(clientImage(), 0, 0, 3, 40);
+    chat->SelectAll();
+    const QImage shown = clientImage();
+    const std::set<int> columns = highlightedColumns(shown, line.origin.y(), lineHeight());
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(*columns.begin(), TChatControl::Margin);
+    EXPECT_EQ(*columns.rbegin(), chat->ClientWidth() - 1);
+    EXPECT_EQ(int(columns.size()), chat->ClientWidth() - TChatControl::Margin);
+    EXPECT_EQ(chat->SelectedText().size(), word.size());
+    chat->Strings()->Clear();
+    chat->AddMessage(1, word);
+    settle();
+    chat->SelectAll();
+    EXPECT_EQ(highlightedColumns(clientImage(), qtLine(0, 0).origin.y(), lineHeight()).size(), columns.size());
+}
+
 TEST_F(Selection, DoubleClickSelectsAWordAndTripleClickTheMessage)
 {
     chat->AddMessage(0, u"Select and copy, as in every chat program");
