@@ -72,14 +72,14 @@ QRect ChatAccessibleMessageText::characterRect(int offset) const
 
 int ChatAccessibleMessageText::offsetAtPoint(const QPoint& point) const
 {
-    const std::unique_ptr<LinePositions> lines = Lines();
-    if (!lines)
+    if (!FItem.isValid())
         return -1;
     TChatControl* control = FItem.List()->Control();
     const QPoint local = control->viewport()->mapFromGlobal(point);
     if (!control->MessageBubbleRect(FItem.Index()).contains(local))
         return -1;
-    return static_cast<int>(lines->offsetAt(local));
+    const std::unique_ptr<LinePositions> lines = Lines();
+    return lines ? static_cast<int>(lines->offsetAt(local)) : -1;
 }
 
 void ChatAccessibleMessageText::selection(int selectionIndex, int* startOffset, int* endOffset) const

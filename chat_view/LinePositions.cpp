@@ -16,9 +16,7 @@ LinePositions::LinePositions(const platform::TextEngine& engine, QStringView tex
       FReach(reach)
 {
     // The lines drawn: a long text's are remembered by the engine and not broken again.
-    std::vector<platform::TextLine> scratch;
-    const std::vector<platform::TextLine>& lines = engine.linesOf(text, wrapWidth, scratch);
-    FLines = &lines == &scratch ? std::move(scratch) : lines;
+    FLines = &engine.linesOf(text, wrapWidth, FOwnLines);
 }
 
 LinePositions::~LinePositions() = default;
@@ -35,21 +33,21 @@ int LinePositions::lineLeft(int line) const
 {
     // As the bubble's text is drawn: against the right edge for the second participant and for
     // right-to-left text, against the left edge otherwise.
-    const platform::TextLine& l = FLines[std::size_t(line)];
+    const platform::TextLine& l = (*FLines)[std::size_t(line)];
     return FAlignRight || FRightToLeft ? FRect.left() + FRect.width() - l.width : FRect.left();
 }
 
 QRect LinePositions::lineBox(int line) const
 {
     const int lineHeight = FEngine.lineHeight();
-    return QRect(lineLeft(line), FRect.top() + line * lineHeight, FLines[std::size_t(line)].width, lineHeight);
+    return QRect(lineLeft(line), FRect.top() + line * lineHeight, (*FLines)[std::size_t(line)].width, lineHeight);
 }
 
 int LinePositions::lineOf(qsizetype offset) const
 {
-    const auto after = std::upper_bound(FLines.begin(), FLines.end(), offset,
+    const auto after = std::upper_bound(FLines->begin(), FLines->end(), offset,
                                         [](qsizetype value, const platform::TextLine& l) { return value < l.start; });
-    return std::max(0, static_cast<int>(after - FLines.begin()) - 1);
+    return std::max(0, static_cast<int>(after - FLines->begin()) - 1);
 }
 
 const LinePositions::LaidOut& LinePositions::laidOut(int line) const
@@ -57,7 +55,7 @@ const LinePositions::LaidOut& LinePositions::laidOut(int line) const
     auto found = FLaidOut.find(line);
     if (found != FLaidOut.end())
         return found->second;
-    platform::TextLine l = FLines[std::size_t(line)];
+    platform::TextLine l = (*FLines)[std::size_t(line)];
     const int left = lineLeft(line);
     if (!FAlignRight && !FRightToLeft && &FEngine.fontFor(FText) == &FEngine.font()
         && std::int64_t(left) + l.width > FReach)

@@ -28,7 +28,9 @@ class QTextLayout;
 // that mix directions, where one range of characters can cover several stretches.
 //
 // Offsets are UTF-16 offsets into the message's whole text. Everything the selection needs to
-// know of laid-out text goes through this class.
+// know of laid-out text goes through this class. The lines of a long text are those the engine
+// remembers, not a copy: an object is meant to live while the engine breaks no other text (a
+// paint of one bubble's selection, one hit test).
 class LinePositions
 {
 public:
@@ -43,14 +45,14 @@ public:
     LinePositions(const LinePositions&) = delete;
     LinePositions& operator=(const LinePositions&) = delete;
 
-    int lineCount() const { return static_cast<int>(FLines.size()); }
+    int lineCount() const { return static_cast<int>(FLines->size()); }
     // The line whose box holds view y, the first or the last one beyond them.
     int lineAt(int y) const;
     // A line's box as drawn: its left end, its row of the text rectangle, its width and height.
     QRect lineBox(int line) const;
     // The line's characters [start, end) of the text, the space or break that ended it not included.
-    qsizetype lineStart(int line) const { return FLines[std::size_t(line)].start; }
-    qsizetype lineEnd(int line) const { return FLines[std::size_t(line)].start + FLines[std::size_t(line)].length; }
+    qsizetype lineStart(int line) const { return (*FLines)[std::size_t(line)].start; }
+    qsizetype lineEnd(int line) const { return lineStart(line) + (*FLines)[std::size_t(line)].length; }
     // The line that the boundary at offset belongs to: the last one starting at or before it.
     int lineOf(qsizetype offset) const;
 
@@ -89,6 +91,7 @@ private:
     bool FAlignRight = false;
     bool FRightToLeft = false;
     int FReach;
-    std::vector<platform::TextLine> FLines;
+    std::vector<platform::TextLine> FOwnLines; // a short text's lines, broken for this object
+    const std::vector<platform::TextLine>* FLines;
     mutable std::map<int, LaidOut> FLaidOut;
 };
