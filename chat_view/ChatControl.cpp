@@ -496,8 +496,13 @@ void TChatControl::MouseMove(Qt::KeyboardModifiers, QPoint Pos)
 
 void TChatControl::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint Pos)
 {
-    if (Button == Qt::LeftButton && FGesture.release(Pos))
-        PublishSelection();
+    if (Button != Qt::LeftButton || !FGesture.release(Pos))
+        return;
+    PublishSelection();
+    // A drag that ends beyond the view is no click, yet what it selected is to be copied with
+    // the keys: it takes the focus as a click does.
+    if (CanFocus() && TabStop())
+        SetFocus();
 }
 
 void TChatControl::ContextPopup(QPoint Pos, bool FromKeyboard)

@@ -534,6 +534,9 @@ TEST_F(Selection, DraggingAboveTheViewScrollsByHowFarThePointerIsBeyondIt)
 {
     addMessages(60, QStringLiteral("scroll me"));
     settle();
+    QLineEdit other(parent.get());
+    other.show();
+    other.setFocus();
     const std::int64_t bottom = chat->ScrollPos();
     const QPoint start(20, chat->ClientHeight() - 20);
     press(start);
@@ -545,9 +548,10 @@ TEST_F(Selection, DraggingAboveTheViewScrollsByHowFarThePointerIsBeyondIt)
     for (int i = 0; i < 200 && chat->ScrollPos() > 0; ++i)
         move(QPoint(20, -100));
     EXPECT_EQ(chat->ScrollPos(), 0);
-    move(QPoint(0, 0));
-    release(QPoint(0, 0));
+    move(QPoint(0, -100));
+    release(QPoint(0, -100));
     EXPECT_EQ(chat->Selection().start(), (TextPosition{0, 0}));
+    EXPECT_TRUE(chat->hasFocus()); // released outside the client area, yet ready for Ctrl+C
     // Below the view it scrolls down again.
     press(QPoint(20, 20));
     move(QPoint(20, chat->ClientHeight() + 9));
