@@ -2,8 +2,11 @@
 
 #include "chat_view/ChatControl.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
+
+#include <algorithm>
 
 QMenu* ChatContextMenu::popup(TChatControl& control, QPoint pos, int message)
 {
@@ -29,4 +32,22 @@ QMenu* ChatContextMenu::popup(TChatControl& control, QPoint pos, int message)
     });
     menu->popup(control.viewport()->mapToGlobal(pos));
     return menu;
+}
+
+QMenu* ChatContextMenu::popupFromKeyboard(TChatControl& control)
+{
+    QWidget* view = control.viewport();
+    const QPoint pointer = view->mapFromGlobal(QCursor::pos());
+    int message = view->rect().contains(pointer) ? control.MessageAt(pointer) : -1;
+    QPoint at = pointer;
+    if (message < 0) {
+        // The last message whose text starts above the view's bottom.
+        const auto& tops = control.MessageTops();
+        const auto laidOut = std::ptrdiff_t(std::min<std::size_t>(tops.size(), std::size_t(control.Strings()->Count())));
+        const std::int64_t bottom = control.ScrollPos() + control.ClientHeight();
+        message = static_cast<int>(std::lower_bound(tops.begin(), tops.begin() + laidOut, bottom) - tops.begin()) - 1;
+        const QRect bubble = message >= 0 ? control.MessageBubbleRect(message).intersected(view->rect()) : QRect();
+        at = bubble.isEmpty() ? view->rect().center() : bubble.center();
+    }
+    return popup(control, at, message);
 }

@@ -9,7 +9,6 @@
 #include "platform/ScrollBar.h"
 
 #include <QClipboard>
-#include <QCursor>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -507,26 +506,10 @@ void TChatControl::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint
 
 void TChatControl::ContextPopup(QPoint Pos, bool FromKeyboard)
 {
-    if (!FromKeyboard) {
+    if (FromKeyboard)
+        ChatContextMenu::popupFromKeyboard(*this);
+    else
         ChatContextMenu::popup(*this, Pos, MessageAt(Pos));
-        return;
-    }
-    // From the keyboard: for the message under the pointer, or else the one nearest the view's
-    // bottom, at its bubble.
-    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-    int message = viewport()->rect().contains(pointer) ? MessageAt(pointer) : -1;
-    QPoint at = pointer;
-    if (message < 0 && !FMessageTops.empty()) {
-        const auto laidOut = std::min(static_cast<std::size_t>(FStrings->Count()), FMessageTops.size());
-        const std::int64_t bottom = FScrollPos + ClientHeight();
-        const auto after = std::lower_bound(FMessageTops.begin(), FMessageTops.begin() + std::ptrdiff_t(laidOut), bottom);
-        message = static_cast<int>(after - FMessageTops.begin()) - 1;
-        if (message >= 0) {
-            const QRect bubble = MessageBubbleRect(message).intersected(viewport()->rect());
-            at = bubble.isEmpty() ? viewport()->rect().center() : bubble.center();
-        }
-    }
-    ChatContextMenu::popup(*this, at, message);
 }
 
 void TChatControl::PaintSelection(int Index, int p, QStringView Text, const RECT& R, int WrapWidth)
