@@ -159,6 +159,17 @@ LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
 
 } // namespace
 
+std::vector<std::pair<std::string, std::vector<QString>>> textsByScript(const std::string& corpora)
+{
+    std::vector<std::pair<std::string, std::vector<QString>>> result;
+    for (const Script& script : kScripts) {
+        std::vector<QString> texts = textsOf(script, corpora);
+        if (!texts.empty())
+            result.emplace_back(script.name, std::move(texts));
+    }
+    return result;
+}
+
 void runScriptTable(int count, const std::string& corpora, const std::string& only)
 {
     const std::string n = formatCount(count);

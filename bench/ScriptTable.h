@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -10,5 +13,9 @@ namespace bench {
 // each script in view. Prints its own table and notes. With only named (as the table names it:
 // "Chinese", "emoji-rich"), that script's rows alone.
 void runScriptTable(int count, const std::string& corpora, const std::string& only = {});
+
+// The texts the table measures for each script, by the table's name for it (up to 4,000 records
+// spread over its corpus); a script whose corpus is missing is left out.
+std::vector<std::pair<std::string, std::vector<QString>>> textsByScript(const std::string& corpora);
 
 } // namespace bench

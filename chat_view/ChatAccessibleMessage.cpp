@@ -69,3 +69,8 @@ QAccessible::State ChatAccessibleMessage::state() const
         state.focused = true; // the list's current item
     return state;
 }
+
+void* ChatAccessibleMessage::interface_cast(QAccessible::InterfaceType type)
+{
+    return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(&FText) : nullptr;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat_view/ChatAccessibleMessageText.h"
+
 #include <QAccessibleInterface>
 
 class ChatAccessible;
@@ -28,6 +30,8 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
+    // The message's text (see ChatAccessibleMessageText).
+    void* interface_cast(QAccessible::InterfaceType type) override;
 
 private:
     // The bubble in screen coordinates while any of it is in the client area, else empty.
@@ -35,4 +39,5 @@ private:
 
     ChatAccessible* FList;
     int FIndex;
+    ChatAccessibleMessageText FText{*this};
 };

@@ -1,11 +1,18 @@
 #include "chat_view/ChatControl.h"
 
+#include "chat_view/ChatContextMenu.h"
+#include "chat_view/LinePositions.h"
 #include "chat_view/MeasureCache.h"
+#include "chat_view/SelectionHighlight.h"
+#include "chat_view/SelectionMimeData.h"
 
 #include "platform/DrawText.h"
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
 #include "toolkit/ColorContrast.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <limits>
@@ -25,6 +32,11 @@ int saturate(std::int64_t value)
 }
 
 constexpr UINT kAlign[2] = {DT_LEFT, DT_RIGHT};
+
+// Keys of the selection and the context menu.
+constexpr WPARAM kVkInsert = 0x2D;
+constexpr WPARAM kVkApps = 0x5D;
+constexpr WPARAM kVkF10 = 0x79;
 
 } // namespace
 
@@ -59,6 +71,11 @@ void TChatControl::InvalidateLayout()
 
 void TChatControl::StringsChanged(TStringList*)
 {
+    // The selection belongs to its messages: appending keeps it, clearing or replacing ends it.
+    if (FStrings->RewriteCount() != FSelectionRewrites) {
+        FSelectionRewrites = FStrings->RewriteCount();
+        ClearSelection();
+    }
     InvalidateLayout();
     Invalidate();
     ReserveLayoutRoom();
@@ -248,6 +265,8 @@ void TChatControl::WndProc(TMessage& Message)
         }
         if (command >= 0)
             Perform(WM_VSCROLL, static_cast<WPARAM>(command), 0);
+        else
+            SelectionKey(Message.WParam);
         break;
     }
     case WM_VSCROLL:
@@ -288,6 +307,7 @@ bool TChatControl::DoMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint)
 {
     FScrollPos = FScrollPos - WheelDelta;
     ApplyScrollPos();
+    FGesture.scrolled();
     return true;
 }
 
@@ -367,18 +387,6 @@ TFont TChatControl::ReadableFontOver(const TFont& Font, TColor Bubble) const
     return readable == preferred ? Font : TFont{Font.Font, QColorToColor(readable)};
 }
 
-int TChatControl::MessageAt(QPoint Point)
-{
-    // Bubbles do not overlap (2 pixels lie between one and the next), so the only candidate is
-    // the last message whose outline starts at or above the point.
-    const std::int64_t y = std::int64_t(Point.y()) + FScrollPos + BubbleInset;
-    const auto after = std::upper_bound(FMessageTops.begin(), FMessageTops.end(), y);
-    if (after == FMessageTops.begin())
-        return -1;
-    const int index = static_cast<int>((after - FMessageTops.begin()) - 1);
-    return MessageBubbleRect(index).contains(Point) ? index : -1;
-}
-
 void TChatControl::Paint()
 {
     TCustomControl::Paint();
@@ -436,6 +444,8 @@ void TChatControl::Paint()
             // a word wider than that widened the rectangle.
             DrawMeasuredTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R,
                               kAlign[p] | DT_WORDBREAK, key.wrapWidth);
+            if (FSelection.reaches(i))
+                PaintSelection(i, p, text, QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), key.wrapWidth);
         }
         if (layoutPass) {
             // The rectangle's top is y unless y was beyond the view limit: add the height.
@@ -456,4 +466,160 @@ void TChatControl::Paint()
     SetScrollInfo(Handle(), SB_VERT, &info, 1);
     if (layoutPass)
         ScrollToBottom();
+}
+
+int TChatControl::MessageAt(const QPoint& Point) const
+{
+    const auto laidOut = std::min(static_cast<std::size_t>(FStrings->Count()), FMessageTops.size());
+    if (laidOut == 0)
+        return -1;
+    // The last bubble whose outline starts at or above the point is the only one that can hold
+    // it: bubbles do not overlap.
+    const std::int64_t y = std::int64_t(Point.y()) + FScrollPos + BubbleInset;
+    const auto after = std::upper_bound(FMessageTops.begin(), FMessageTops.begin() + std::ptrdiff_t(laidOut), y);
+    if (after == FMessageTops.begin())
+        return -1;
+    const int index = static_cast<int>(after - FMessageTops.begin()) - 1;
+    // Placing a bubble measures its text, which only fills the caches of measuring.
+    return const_cast<TChatControl*>(this)->MessageBubbleRect(index).contains(Point) ? index : -1;
+}
+
+TextPosition TChatControl::PositionAt(QPoint Point)
+{
+    const auto laidOut = std::min(static_cast<std::size_t>(FStrings->Count()), FMessageTops.size());
+    if (laidOut == 0)
+        return {};
+    // The message whose text, with half the gap above it, reaches the point's height (taken
+    // within the view), or the first one.
+    const int y = std::clamp(Point.y(), 0, std::max(ClientHeight() - 1, 0));
+    const std::int64_t contentY = std::int64_t(y) + FScrollPos + Margin / 2;
+    const auto after = std::upper_bound(FMessageTops.begin(), FMessageTops.begin() + std::ptrdiff_t(laidOut), contentY);
+    const int index = std::max(0, static_cast<int>(after - FMessageTops.begin()) - 1);
+    const int p = Participant(index);
+    const QStringView text = FStrings->StringView(index);
+    Canvas()->SetFont(Font());
+    const int clientWidth = ClientWidth();
+    const RECT R = placeText(*FMeasureCache, *Canvas(), index, p, text, saturate(FMessageTops[std::size_t(index)] - FScrollPos), clientWidth);
+    const LinePositions positions(Canvas()->Handle()->textEngine(), text, clientWidth / 2 - Margin,
+                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, clientWidth);
+    return {index, positions.offsetAt(QPoint(Point.x(), y))};
+}
+
+void TChatControl::SetSelection(TextPosition Anchor, TextPosition Focus)
+{
+    const bool wasEmpty = FSelection.empty();
+    const TextPosition oldStart = FSelection.start(), oldEnd = FSelection.end();
+    FSelection.set(Anchor, Focus);
+    FSelectionRewrites = FStrings->RewriteCount();
+    if (wasEmpty && FSelection.empty())
+        return;
+    if (!wasEmpty && !FSelection.empty() && oldStart == FSelection.start() && oldEnd == FSelection.end())
+        return;
+    Invalidate();
+    emit selectionChanged();
+}
+
+void TChatControl::ClearSelection()
+{
+    const bool wasEmpty = FSelection.empty();
+    FSelection.clear();
+    if (wasEmpty)
+        return;
+    Invalidate();
+    emit selectionChanged();
+}
+
+void TChatControl::SelectAll()
+{
+    const int count = FStrings->Count();
+    if (count == 0)
+        return;
+    SetSelection({0, 0}, {count - 1, FStrings->StringView(count - 1).size()});
+    PublishSelection();
+}
+
+void TChatControl::CopySelection()
+{
+    if (!FSelection.empty())
+        QGuiApplication::clipboard()->setText(SelectedText(), QClipboard::Clipboard);
+}
+
+void TChatControl::CopyMessage(int Index)
+{
+    if (Index < 0 || Index >= FStrings->Count())
+        return;
+    QString text;
+    ChatSelection::appendCopied(text, FStrings->StringView(Index));
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void TChatControl::PublishSelection()
+{
+    // The X11 primary selection, for a middle click elsewhere: its text is made when asked for.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!FSelection.empty() && clipboard->supportsSelection())
+        clipboard->setMimeData(new SelectionMimeData(this, FSelection, FStrings->RewriteCount()), QClipboard::Selection);
+}
+
+bool TChatControl::SelectionKey(std::uintptr_t Key)
+{
+    const bool ctrl = KeyShift() & Qt::ControlModifier;
+    const bool shift = KeyShift() & Qt::ShiftModifier;
+    if (ctrl && Key == 'A')
+        SelectAll();
+    else if (ctrl && (Key == 'C' || Key == kVkInsert))
+        CopySelection();
+    else if (Key == VK_ESCAPE && !ctrl && !shift)
+        ClearSelection();
+    else if (Key == kVkApps || (shift && Key == kVkF10))
+        ContextPopup({}, true);
+    else
+        return false;
+    return true;
+}
+
+void TChatControl::ScrollBy(std::int64_t Delta)
+{
+    FScrollPos = FScrollPos + Delta;
+    ApplyScrollPos();
+}
+
+void TChatControl::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, int Clicks)
+{
+    if (Button == Qt::LeftButton)
+        FGesture.press(Pos, Shift, Clicks);
+}
+
+void TChatControl::MouseMove(Qt::KeyboardModifiers, QPoint Pos)
+{
+    FGesture.move(Pos);
+}
+
+void TChatControl::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint Pos)
+{
+    if (Button != Qt::LeftButton || !FGesture.release(Pos))
+        return;
+    PublishSelection();
+    // A drag that ends beyond the view is no click, yet what it selected is to be copied with
+    // the keys: it takes the focus as a click does.
+    if (CanFocus() && TabStop())
+        SetFocus();
+}
+
+void TChatControl::ContextPopup(QPoint Pos, bool FromKeyboard)
+{
+    if (FromKeyboard)
+        ChatContextMenu::popupFromKeyboard(*this);
+    else
+        ChatContextMenu::popup(*this, Pos, MessageAt(Pos));
+}
+
+void TChatControl::PaintSelection(int Index, int p, QStringView Text, const QRect& TextRect, int WrapWidth)
+{
+    const auto [from, to] = FSelection.rangeIn(Index, Text.size());
+    if (from >= to)
+        return;
+    HDC dc = Canvas()->Handle();
+    const LinePositions positions(dc->textEngine(), Text, WrapWidth, TextRect, p == 1, dc->clip().right());
+    SelectionHighlight::paint(*dc->painter(), positions, from, to, palette(), dc->clip());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "chat_view/ChatAccessibleEvents.h"
+#include "chat_view/ChatSelection.h"
 #include "chat_view/LayoutKey.h"
 #include "chat_view/MessageListWatch.h"
 #include "chat_view/ScrollBarScale.h"
+#include "chat_view/SelectionGesture.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
 #include "toolkit/TFont.h"
@@ -119,7 +121,7 @@ public:
     int MessageParticipant(int Index) const;
     // The message whose bubble is under Point (in the client area's coordinates, which are the
     // viewport's), as last laid out; -1 where there is none.
-    int MessageAt(QPoint Point);
+    int MessageAt(const QPoint& Point) const;
 
     // The participants of all messages as one character each, '0' or '1', the form a .ui file
     // and Designer keep them in beside Strings. Setting it gives message i the participant its
@@ -147,6 +149,23 @@ public:
     // when no layout pass has placed the message yet.
     QRect MessageBubbleRect(int Index);
 
+    // Selection, from the mouse (a drag, a double click for a word, a triple click for a
+    // message, Shift+click), the keyboard (Ctrl+A, Ctrl+C, Ctrl+Insert, Escape) and the context
+    // menu; see ChatSelection. It stays across new messages, resizes and scrolling, and is
+    // cleared when the list is cleared or replaced.
+    QString SelectedText() const { return FSelection.text(*FStrings); }
+    bool HasSelection() const { return !FSelection.empty(); }
+    void ClearSelection();
+    void SelectAll();
+    const ChatSelection& Selection() const { return FSelection; }
+    void SetSelection(TextPosition Anchor, TextPosition Focus);
+    // The character boundary nearest Point (view coordinates) in the message nearest it; nowhere
+    // while there are no messages laid out.
+    TextPosition PositionAt(QPoint Point);
+    // Copying to the clipboard: the selection, or one message's text.
+    void CopySelection();
+    void CopyMessage(int Index);
+
     // Geometry of the bubbles, in pixels.
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
@@ -164,6 +183,8 @@ Q_SIGNALS:
     void scrollPositionChanged(qint64 position, bool atNewest);
     void color1Changed(const QColor& color);
     void color2Changed(const QColor& color);
+    // The selected text changed: something was selected, or the selection was cleared.
+    void selectionChanged();
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -173,9 +194,20 @@ protected:
     void FontChanged() override;
     void Click() override;
     bool DoMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos) override;
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, int Clicks) override;
+    void MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void ContextPopup(QPoint Pos, bool FromKeyboard) override;
 
 private:
+    friend class SelectionGesture;
     void StringsChanged(TStringList* Sender);
+    // The keys of the selection; returns whether the key was one.
+    bool SelectionKey(std::uintptr_t Key);
+    // TextRect: the text's rectangle, as it was drawn.
+    void PaintSelection(int Index, int p, QStringView Text, const QRect& TextRect, int WrapWidth);
+    void PublishSelection();
+    void ScrollBy(std::int64_t Delta);
     void ReserveLayoutRoom();
     void ScrollCommand(std::uint16_t Command);
     int Participant(int Index) const;
@@ -204,4 +236,8 @@ private:
     QString FParticipants; // the last Participants set
 
     ChatAccessibleEvents FAccessibleEvents{this};
+
+    ChatSelection FSelection;
+    SelectionGesture FGesture{*this};
+    std::uint64_t FSelectionRewrites = 0; // the list's rewrite count the selection belongs to
 };

@@ -7,6 +7,7 @@
 #include "toolkit/VirtualKeys.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,6 +103,14 @@ void TCustomControl::Click()
 
 bool TCustomControl::DoMouseWheel(Qt::KeyboardModifiers, int, QPoint) { return false; }
 
+void TCustomControl::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint, int) {}
+
+void TCustomControl::MouseMove(Qt::KeyboardModifiers, QPoint) {}
+
+void TCustomControl::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
+
+void TCustomControl::ContextPopup(QPoint, bool) {}
+
 bool TCustomControl::event(QEvent* event)
 {
     try {
@@ -174,7 +183,9 @@ void TCustomControl::DispatchKey(QKeyEvent* event)
         return;
     }
     const LPARAM repeat = event->isAutoRepeat() ? (LPARAM(1) << 30) | 1 : 1;
+    FKeyShift = event->modifiers();
     Perform(WM_KEYDOWN, key, repeat);
+    FKeyShift = {};
     event->accept();
 }
 
@@ -215,6 +226,37 @@ void TCustomControl::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         FLeftButtonDown = true;
     event->accept();
+    const QPoint pos = event->position().toPoint();
+    const bool third = FDoubleClicked && event->button() == Qt::LeftButton
+                       && event->timestamp() - FDoubleClickTime < quint64(QApplication::doubleClickInterval())
+                       && (pos - FDoubleClickPos).manhattanLength() < QApplication::startDragDistance();
+    FDoubleClicked = false;
+    MouseDown(event->button(), event->modifiers(), pos, third ? 3 : 1);
+}
+
+void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click: a press as any other, counted as the second.
+    if (event->button() == Qt::LeftButton) {
+        FLeftButtonDown = true;
+        FDoubleClicked = true;
+        FDoubleClickTime = event->timestamp();
+        FDoubleClickPos = event->position().toPoint();
+    }
+    event->accept();
+    MouseDown(event->button(), event->modifiers(), event->position().toPoint(), 2);
+}
+
+void TCustomControl::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    MouseMove(event->modifiers(), event->position().toPoint());
+}
+
+void TCustomControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    ContextPopup(event->pos(), event->reason() == QContextMenuEvent::Keyboard);
 }
 
 void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
@@ -226,6 +268,7 @@ void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (clicked)
         Click();
+    MouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void TCustomControl::wheelEvent(QWheelEvent* event)

@@ -19,7 +19,9 @@ class TCanvas;
 // the parent's unless set on the control or by a style sheet), a change of palette or style
 // repaints, size changes of the client area run Resize, keys reach
 // the message handler WndProc as WM_GETDLGCODE and WM_KEYDOWN, a press and release of the left
-// button over the client area runs Click, and the wheel runs DoMouseWheel. The client area is
+// button over the client area runs Click, and the wheel runs DoMouseWheel. The mouse over the
+// client area also runs MouseDown, MouseMove and MouseUp, and a request for a context menu (the
+// right button, the Menu key) ContextPopup. The client area is
 // the scroll area's viewport; a vertical scroll bar beside it exists when CreateParams asks for
 // WS_VSCROLL, and its commands arrive as WM_VSCROLL.
 class TCustomControl : public QAbstractScrollArea
@@ -83,6 +85,16 @@ protected:
     // The wheel step: returns whether the wheel was handled; an unhandled wheel goes on to the
     // parent control.
     virtual bool DoMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos);
+    // Mouse steps, in client coordinates. Clicks counts the presses of one place in quick
+    // succession: 2 for the second press of a double click, 3 for a press soon after that. Moves
+    // arrive while a button is held.
+    virtual void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, int Clicks);
+    virtual void MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos);
+    virtual void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
+    // A context menu is asked for at Pos, in client coordinates, by the mouse or the keyboard.
+    virtual void ContextPopup(QPoint Pos, bool FromKeyboard);
+    // The modifier keys held with the key that WM_KEYDOWN is handling.
+    Qt::KeyboardModifiers KeyShift() const { return FKeyShift; }
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -90,6 +102,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -104,6 +119,11 @@ private:
     bool FTabStop = false;
     bool FPaintRequested = false;
     bool FLeftButtonDown = false;
+    Qt::KeyboardModifiers FKeyShift;
+    // The last double click, to count a third press.
+    quint64 FDoubleClickTime = 0;
+    QPoint FDoubleClickPos;
+    bool FDoubleClicked = false;
     int FRepaintRequests = 0;
     QSize FClientSize;
 };

@@ -24,6 +24,7 @@ WPARAM VirtualKeyFromQt(int qtKey)
     case Qt::Key_Backspace: return 0x08;
     case Qt::Key_Delete: return 0x2E;
     case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Menu: return 0x5D; // the application key
     default: break;
     }
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))

@@ -12,6 +12,10 @@
 //  - once painted, nothing is owed, the view is at the bottom after anything that changed the
 //    messages or the size, and the scroll bar shows the content and the position as
 //    ScrollBarScale maps them, hidden exactly when its page covers its range.
+//  - the selection, made with the mouse (drags within and beyond the view, double and triple
+//    clicks, Shift+click) and the keys (Ctrl+A, Ctrl+C, Escape), lies between two places of the
+//    list as it stands, stays what it was when a message is appended, and ends when the list is
+//    cleared or replaced.
 // A failed check prints the operations so far and aborts, so that libFuzzer keeps the input.
 #include "chat_view/ChatControl.h"
 #include "platform/Messages.h"
@@ -21,6 +25,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
@@ -167,8 +172,38 @@ public:
             fail("the bar is shown or hidden against its page and range", shown, info.nPage, info.nMax);
     }
 
+    // The selection's two ends lie within the list as it stands, and its text is theirs.
+    void checkSelection() const
+    {
+        const TStringList& list = *chat->Strings();
+        if (!chat->HasSelection()) {
+            if (!chat->SelectedText().isEmpty())
+                fail("text selected with nothing selected");
+            return;
+        }
+        const TextPosition start = chat->Selection().start(), end = chat->Selection().end();
+        if (start.message < 0 || end.message >= list.Count())
+            fail("a selected message beyond the list: first, last, count", start.message, end.message, list.Count());
+        if (start.offset < 0 || start.offset > list.StringView(start.message).size() || end.offset < 0
+            || end.offset > list.StringView(end.message).size())
+            fail("a selection's end beyond its message's text", start.offset, end.offset);
+        const QString text = chat->SelectedText();
+        if (text.count(u'\n') < end.message - start.message)
+            fail("fewer line breaks than messages selected", text.count(u'\n'), end.message - start.message);
+    }
+
+    // A mouse event to the client area, at a time of its own.
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent event(type, QPointF(pos), QPointF(chat->viewport()->mapToGlobal(pos)), button, buttons, modifiers);
+        event.setTimestamp(time += 20);
+        QApplication::sendEvent(chat->viewport(), &event);
+    }
+
     QWidget parent;
     TChatControl* chat = nullptr;
+    quint64 time = 0;
     bool owesBottom = false;
 };
 
@@ -229,6 +264,69 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// A selection made with the mouse or the keys.
+void selectionOperation(Harness& h, FuzzedDataProvider& input)
+{
+    auto point = [&] {
+        const int x = input.ConsumeIntegralInRange<int>(-50, 950);
+        const int y = input.ConsumeIntegralInRange<int>(-300, 1000);
+        return QPoint(x, y);
+    };
+    switch (input.ConsumeIntegral<std::uint8_t>() % 5) {
+    case 0: {
+        const QPoint from = point();
+        const int moves = input.ConsumeIntegralInRange<int>(0, 4);
+        note("drag(from %lld, %lld moves)", (std::int64_t(from.x()) << 16) + from.y(), moves);
+        h.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        QPoint to = from;
+        for (int i = 0; i < moves; ++i) {
+            to = point();
+            h.mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        }
+        h.mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        break;
+    }
+    case 1: {
+        const QPoint at = point();
+        const bool third = input.ConsumeBool();
+        note("multi-click(%lld, third %lld)", (std::int64_t(at.x()) << 16) + at.y(), third);
+        h.mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        h.mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        h.mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        h.mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        if (third) {
+            h.mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            h.mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        h.time += 10000; // the next press is a click of its own
+        break;
+    }
+    case 2: {
+        const QPoint at = point();
+        note("shift-click(%lld)", (std::int64_t(at.x()) << 16) + at.y());
+        h.mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        h.mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+        h.time += 10000;
+        break;
+    }
+    default: {
+        static const Qt::Key keys[] = {Qt::Key_A, Qt::Key_C, Qt::Key_Insert, Qt::Key_Escape};
+        const Qt::Key key = keys[input.ConsumeIntegral<std::uint8_t>() % 4];
+        note("ctrl-key(%llx)", key);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Escape ? Qt::NoModifier : Qt::ControlModifier;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(h.chat, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(h.chat, &release);
+        const TStringList& list = *h.chat->Strings();
+        if (key == Qt::Key_A && (list.Count() > 1 || (list.Count() == 1 && !list.StringView(0).isEmpty()))
+            && !h.chat->HasSelection())
+            fail("Ctrl+A selected nothing", list.Count());
+        break;
+    }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -263,7 +361,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (chat->Strings()->Count() >= kMaxMessages)
                 break;
             note("append(%lld, %lld units)", participant, text.size());
+            const TextPosition start = chat->Selection().start(), end = chat->Selection().end();
+            const bool selected = chat->HasSelection();
             chat->AddMessage(participant, text);
+            if (chat->HasSelection() != selected || chat->Selection().start() != start || chat->Selection().end() != end)
+                fail("appending changed the selection");
             h->owesBottom = true;
             break;
         }
@@ -272,6 +374,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (chat->Strings()->Count() > 0)
                 h->owesBottom = true;
             chat->Strings()->Clear();
+            if (chat->HasSelection())
+                fail("clearing kept a selection");
             break;
         case 3: {
             QStringList texts;
@@ -282,6 +386,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             TStringList list;
             list.Assign(texts);
             chat->SetStrings(&list);
+            if (chat->HasSelection())
+                fail("replacing the list kept a selection");
             h->owesBottom = true;
             break;
         }
@@ -361,8 +467,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         default:
-            note("grab");
-            chat->viewport()->grab();
+            if (((opByte & 0x7F) / 11) % 2 == 0) {
+                note("grab");
+                chat->viewport()->grab();
+                break;
+            }
+            selectionOperation(*h, input);
             break;
         }
 
@@ -370,6 +480,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("the position is not where the operation takes it, clamped: position, expected, before",
                  chat->ScrollPos(), h->clamp(expected), before);
         h->checkModel();
+        h->checkSelection();
         // A paint within the operation (a grab) may have done the layout pass already.
         if (h->owesBottom && !chat->LayoutPending()) {
             if (chat->ScrollPos() != h->limit())

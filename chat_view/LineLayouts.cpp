@@ -1,0 +1,50 @@
+#include "chat_view/LineLayouts.h"
+
+#include <QTextLayout>
+
+LineLayouts& LineLayouts::shared()
+{
+    static LineLayouts layouts;
+    return layouts;
+}
+
+std::shared_ptr<const QTextLayout> LineLayouts::layOut(const QFont& font, const QString& text, bool rightToLeft)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1e9);
+    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
+    layout->endLayout();
+    return layout;
+}
+
+std::shared_ptr<const QTextLayout> LineLayouts::layout(const QFont& font, const QString& text, bool rightToLeft)
+{
+    if (text.size() > kLongest)
+        return layOut(font, text, rightToLeft);
+    // The font's key names what changes how it lays out text, but for its kerning.
+    QString key = font.key();
+    key += font.kerning() ? u'K' : u'-';
+    key += rightToLeft ? u'R' : u'L';
+    key += u'\n';
+    key += text;
+    const auto found = FByKey.constFind(key);
+    if (found != FByKey.constEnd()) {
+        FLines.splice(FLines.begin(), FLines, found.value());
+        return FLines.front().layout;
+    }
+    if (FLines.size() == kLines) {
+        FByKey.remove(FLines.back().key);
+        FLines.pop_back();
+    }
+    FLines.push_front(Line{key, layOut(font, text, rightToLeft)});
+    FByKey.insert(FLines.front().key, FLines.begin());
+    return FLines.front().layout;
+}
