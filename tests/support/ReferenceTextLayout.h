@@ -4,8 +4,8 @@
 // every candidate line measured by Qt's own layout of that line, as it is drawn. Slow (a Qt
 // layout per candidate line), plain, and meant to be obviously right.
 
-#include "platform/CharClass.h"
-#include "platform/TextEngine.h"
+#include "text/CharClass.h"
+#include "text/TextEngine.h"
 
 #include <QFile>
 #include <QTextBoundaryFinder>
@@ -30,7 +30,7 @@ inline QString drawnText(QStringView line)
 {
     QString result;
     for (QChar c : line) {
-        if (!platform::CharClass::isInvisible(c.unicode()))
+        if (!text::CharClass::isInvisible(c.unicode()))
             result.append(c);
     }
     return result;
@@ -81,7 +81,7 @@ inline std::vector<Candidate> candidates(QStringView text, qsizetype begin, qsiz
         const char32_t a = hardLine.mid(p, 2).toUcs4().value(0);
         if (b == u' ' || a == u' ' || carried(hardLine.at(p)) || b == 0x200D)
             continue;
-        if (platform::CharClass::isSpaceless(b) || platform::CharClass::isSpaceless(a))
+        if (text::CharClass::isSpaceless(b) || text::CharClass::isSpaceless(a))
             result.push_back({begin + p, begin + p});
     }
     for (qsizetype i = begin; i < end; ++i) {
@@ -158,9 +158,9 @@ inline std::vector<Line> breakText(const QFont& font, QStringView text, int maxW
     return lines;
 }
 
-inline platform::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
+inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
 {
-    platform::TextExtent extent;
+    text::TextExtent extent;
     for (const Line& line : breakText(font, text, maxWidth)) {
         extent.width = std::max(extent.width, line.width);
         ++extent.lines;

@@ -1,9 +1,9 @@
-#include "platform/ShapedLineCache.h"
+#include "text/ShapedLineCache.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
-namespace platform {
+namespace text {
 
 ShapedLineCache::ShapedLineCache(const QFont& font) : FFont(font) {}
 
@@ -66,4 +66,4 @@ void ShapedLineCache::clear()
     FLines.clear();
 }
 
-} // namespace platform
+} // namespace text

@@ -1,11 +1,11 @@
-#include "platform/ShapedPieceCache.h"
+#include "text/ShapedPieceCache.h"
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -161,4 +161,4 @@ void ShapedPieceCache::clear()
     FPieces.clear();
 }
 
-} // namespace platform
+} // namespace text

@@ -1,11 +1,11 @@
-#include "platform/ShapeCache.h"
+#include "text/ShapeCache.h"
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::int32_t ShapeCache::advanceOf(const QString& text) const
     return advance > 0 ? static_cast<std::int32_t>(std::min<qreal>(std::lround(advance * 64), 1 << 30)) : 0;
 }
 
-} // namespace platform
+} // namespace text

@@ -12,7 +12,7 @@
 class QPainter;
 class QTextLayout;
 
-namespace platform {
+namespace text {
 
 // The lines of shaped text drawn last, as Qt lays them out in one font, so that drawing them
 // again (a repaint, a scroll back) does not shape them again. Shaping is most of what drawing
@@ -54,4 +54,4 @@ private:
     QHash<QString, std::list<Line>::iterator> FByText[2];
 };
 
-} // namespace platform
+} // namespace text

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace platform {
+namespace text {
 
 // What the text engine needs to know of a character, whatever the font.
 //
@@ -92,4 +92,4 @@ private:
     static const std::uint8_t* const kTable;
 };
 
-} // namespace platform
+} // namespace text

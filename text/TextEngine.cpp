@@ -1,4 +1,4 @@
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <type_traits>
 
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -1061,4 +1061,4 @@ const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth,
     return FLines.insert(text, maxWidth, std::move(scratch));
 }
 
-} // namespace platform
+} // namespace text

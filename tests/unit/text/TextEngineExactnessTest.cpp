@@ -3,9 +3,9 @@
 // it breaks into must agree with what it measures. Checked over large random and real corpora
 // in many scripts at several widths.
 
-#include "PlatformTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 #include "tests/support/ReferenceTextLayout.h"
 
 #include <QDir>
@@ -17,16 +17,16 @@
 #include <cstdio>
 #include <random>
 
-using platform::TextEngine;
-using platform::TextExtent;
-using platform::TextLine;
+using text::TextEngine;
+using text::TextExtent;
+using text::TextLine;
 
 namespace {
 
 class TextEngineExactness : public ::testing::Test
 {
 protected:
-    std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(platform_test::testFont());
+    std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(text_test::testFont());
     const TextEngine& engine = *shared;
     // The engine checkCorpus checks: the test font's, unless a test says otherwise.
     std::shared_ptr<const TextEngine> checked = shared;
@@ -272,7 +272,7 @@ TEST_F(TextEngineExactness, InTheProgramsFont)
 // line of numbers alone. In the test font and in the program's.
 TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
 {
-    for (const QFont& font : {platform_test::testFont(), programFont()}) {
+    for (const QFont& font : {text_test::testFont(), programFont()}) {
         checked = TextEngine::ForFont(font);
         const std::vector<QString> tableWords = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
         const std::vector<QString> shapedWords = {u"한국어"_qs, u"漢字かな"_qs, u"مرحبا"_qs, u"word"_qs,
