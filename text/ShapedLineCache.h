@@ -37,6 +37,10 @@ public:
     std::size_t size() const { return FLines.size(); }
     void clear();
 
+    // A line of text as this cache lays it out in font to draw it: one line, set in the given
+    // direction, starting at the origin whatever its direction, the origin on its baseline.
+    static std::unique_ptr<QTextLayout> layOut(const QFont& font, const QString& text, bool rightToLeft);
+
 private:
     struct Line
     {
@@ -44,8 +48,6 @@ private:
         bool rightToLeft = false;
         std::unique_ptr<QTextLayout> layout;
     };
-
-    std::unique_ptr<QTextLayout> layOut(const QString& text, bool rightToLeft) const;
 
     QFont FFont;
     // The most recently drawn first.

@@ -111,6 +111,7 @@ public:
     explicit TextEngine(const QFont& font);
 
 private:
+    friend class LinePositions;
     class LatinWidth;
     class TableWidth;
     class ShapedWidth;
