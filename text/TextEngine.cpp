@@ -1,5 +1,7 @@
 #include "text/TextEngine.h"
 
+#include "text/LineBreaker.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
@@ -12,12 +14,6 @@
 namespace text {
 
 namespace {
-
-constexpr std::int32_t pixelsFromFixed(std::int64_t fixed)
-{
-    // Round up to whole pixels, as the text service reports widths.
-    return static_cast<std::int32_t>(std::min<std::int64_t>((fixed + 63) >> 6, INT_MAX));
-}
 
 bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
@@ -209,15 +205,7 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
         int endWidth = -1;
         if (settled && !overflow) {
             // The first break from k on that does not fit.
-            std::size_t low = k;
-            std::size_t high = n;
-            while (low < high) {
-                const std::size_t middle = low + (high - low) / 2;
-                if (pixelsFromFixed(upTo[breaks[middle]] - base) > maxWidth)
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
+            const std::size_t low = LineBreaker::firstTooWide(BreakSums{text, begin, end, breaks, n, upTo}, k, base, maxWidth);
             // The last break that fits, or the first one alone where none does.
             if (low > k)
                 best.fullAfter(low - 1, pixelsFromFixed(upTo[breaks[low - 1]] - base), maxWidth);
@@ -948,7 +936,6 @@ template <typename EmitLine>
 void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const
 {
     const QStringView text(memo.text);
-    LatinWidth latinWidth(*this, text);
     TableWidth tableWidth(*this, text);
     ShapedWidth shapedWidth(*this, text);
     // The remembered unsettled starts, looked for in the order of the text.
@@ -982,7 +969,7 @@ void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLi
         const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
         const std::int64_t* upTo = memo.upTo.data();
         if (memo.latin)
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, latinWidth, noStarts, emitLine);
+            LineBreaker::fill(BreakSums{text, begin, end, breaks, breakCount, upTo}, maxWidth, emitLine);
         else if (line.kind & LongTextMemo::Shaped)
             fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, shapedWidth, &starts, emitLine);
         else

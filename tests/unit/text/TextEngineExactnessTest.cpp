@@ -151,6 +151,22 @@ TEST_F(TextEngineExactness, RandomWordsAndSpaces)
     checkCorpus("random words", texts);
 }
 
+// A long Latin text is broken from the widths remembered up to each break once it has been
+// broken at a second width: one width after another gives the reference's lines, hard lines,
+// runs of spaces and words wider than the width among them.
+TEST_F(TextEngineExactness, LongLatinTextAtOneWidthAfterAnother)
+{
+    const QString alphabet = u"AVTWYLKfiltaeoy.,'"_qs;
+    QString text;
+    while (text.size() < 3000) {
+        for (int n = uniform(1, uniform(0, 20) == 0 ? 40 : 12); n > 0; --n)
+            text += alphabet[uniform(0, int(alphabet.size()) - 1)];
+        const int gap = uniform(0, 12);
+        text += gap == 0 ? QString(u'\n') : QString(gap == 1 ? uniform(2, 4) : 1, u' ');
+    }
+    checkCorpus("long Latin text", {text}, {311, 90, 157, 30, 311, 200, 4});
+}
+
 TEST_F(TextEngineExactness, Fortunes)
 {
     const QDir folder(u"/usr/share/games/fortunes"_qs);
