@@ -17,8 +17,6 @@ namespace {
 
 bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-bool hasScript(QChar::Script script) { return script > QChar::Script_Common; }
-
 // Calls onHardLine(segmentStart, segmentEnd) for each hard line of text.
 template <typename Emit>
 void forEachHardLine(QStringView text, Emit&& onHardLine)
@@ -413,7 +411,7 @@ public:
         while (FEnd < b) {
             const qsizetype pieceEnd = nextPieceEnd(FEnd, b);
             const ShapeCache::Piece piece = pieceOf(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
-            if (!hasScript(FScript) && hasScript(piece.firstScript)) {
+            if (!CharClass::hasScript(FScript) && CharClass::hasScript(piece.firstScript)) {
                 // The first piece with a script: the pieces before it take that script.
                 FSum = 0;
                 for (qsizetype k = FStart; k < FEnd;) {
@@ -423,7 +421,7 @@ public:
                 }
             }
             FSum += piece.advance;
-            if (hasScript(piece.lastScript))
+            if (CharClass::hasScript(piece.lastScript))
                 FScript = piece.lastScript;
             FEnd = pieceEnd;
         }
@@ -437,12 +435,12 @@ public:
     {
         qsizetype i = a;
         const char32_t c = CharClass::next(FText, i);
-        return hasScript(QChar::script(c)) && !QChar::isMark(c);
+        return CharClass::hasScript(QChar::script(c)) && !QChar::isMark(c);
     }
     // Whether the line measured last has met a piece with a script: the pieces after it are
     // shaped after the same script as within the hard line. fixedSum() is its width in 1/64
     // pixel.
-    bool settled() const { return hasScript(FScript); }
+    bool settled() const { return CharClass::hasScript(FScript); }
     std::int64_t fixedSum() const { return FSum; }
 
     // upTo[i]: the width in 1/64 pixel of [begin, i) within the hard line, for each place i
@@ -460,7 +458,7 @@ public:
                 const qsizetype pieceEnd = nextPieceEnd(at, limit);
                 const ShapeCache::Piece piece = pieceOf(FText.sliced(at, pieceEnd - at), script);
                 sum += piece.advance;
-                if (hasScript(piece.lastScript))
+                if (CharClass::hasScript(piece.lastScript))
                     script = piece.lastScript;
                 at = pieceEnd;
             }
