@@ -2,7 +2,7 @@
 
 #include "bench/BenchSupport.h"
 #include "platform/Messages.h"
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 #include "toolkit/TStringList.h"
 
 #include <QDir>
@@ -201,7 +201,7 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
             chat->AddMessage(static_cast<std::uint8_t>(i % 2), texts[static_cast<std::size_t>(i) % texts.size()]);
         const QFont font = chat->font();
         const int limit = chat->ClientWidth() / 2 - TChatControl::Margin;
-        platform::TextEngine::ForFont(font)->forget();
+        text::TextEngine::ForFont(font)->forget();
         Figure first;
         {
             const auto start = Clock::now();

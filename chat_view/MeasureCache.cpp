@@ -37,7 +37,7 @@ void MeasureCache::MeasureAndKeep(std::size_t i, TCanvas& canvas, QStringView te
     const int w = R.right - R.left;
     const int h = R.bottom - R.top;
     std::uint32_t entry = kNotKept;
-    const bool widthDependent = platform::TextEngine::mayBreak(text);
+    const bool widthDependent = text::TextEngine::mayBreak(text);
     if (w >= 0 && h >= 0 && w < 0xFFFE && h <= kLargest) {
         entry = (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h);
         if (widthDependent)

@@ -1,8 +1,8 @@
 # What `cmake --install` puts under the prefix, in two components:
 #
 #   Development  the layers' headers and static libraries, and the CMake package ChatTranscript
-#                with the namespaced targets ChatTranscript::Platform, ::Toolkit, ::Common and
-#                ::ChatView (plus the Designer plugin, when it is built: designer/)
+#                with the namespaced targets ChatTranscript::Text, ::Platform, ::Toolkit,
+#                ::Common and ::ChatView (plus the Designer plugin, when it is built: designer/)
 #   Runtime      the program chat-demo, its desktop entry and its icon
 #
 # and how CPack makes one Debian package of each (packaging/, README.md).
@@ -15,8 +15,8 @@ include(CMakePackageConfigHelpers)
 set(CHAT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ChatTranscript)
 set(CHAT_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ChatTranscript)
 
-set(chat_exported_layers platform toolkit common chat_view)
-set(chat_export_names Platform Toolkit Common ChatView)
+set(chat_exported_layers text platform toolkit common chat_view)
+set(chat_export_names Text Platform Toolkit Common ChatView)
 foreach(layer export_name IN ZIP_LISTS chat_exported_layers chat_export_names)
   string(TOLOWER ${export_name} library_name)
   set_target_properties(${layer} PROPERTIES

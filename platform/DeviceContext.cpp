@@ -4,7 +4,7 @@
 
 DeviceContext::DeviceContext() : FSelectedFont(QGuiApplication::font())
 {
-    FEngine = platform::TextEngine::ForFont(FSelectedFont);
+    FEngine = text::TextEngine::ForFont(FSelectedFont);
 }
 
 DeviceContext::DeviceContext(QPainter* painter, const QRect& clip) : DeviceContext()
@@ -18,5 +18,5 @@ void DeviceContext::selectFont(const QFont& font)
     if (font == FSelectedFont && font.key() == FSelectedFont.key())
         return;
     FSelectedFont = font;
-    FEngine = platform::TextEngine::ForFont(font);
+    FEngine = text::TextEngine::ForFont(font);
 }

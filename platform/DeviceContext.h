@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 
 #include <QColor>
 #include <QFont>
@@ -29,7 +29,7 @@ public:
 
     void selectFont(const QFont& font);
     const QFont& font() const { return FEngine->font(); }
-    const platform::TextEngine& textEngine() const { return *FEngine; }
+    const text::TextEngine& textEngine() const { return *FEngine; }
 
     QColor textColor = Qt::black;
     QColor backgroundColor = Qt::white;
@@ -42,7 +42,7 @@ private:
     QPainter* FPainter = nullptr;
     QRect FClip;
     QFont FSelectedFont;
-    std::shared_ptr<const platform::TextEngine> FEngine;
+    std::shared_ptr<const text::TextEngine> FEngine;
 };
 
 using HDC = DeviceContext*;

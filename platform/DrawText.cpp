@@ -25,19 +25,19 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
 {
     if (!dc->reaches(rect.left, rect.top, rect.right, rect.bottom))
         return rect.bottom - rect.top;
-    const platform::TextEngine& engine = dc->textEngine();
+    const text::TextEngine& engine = dc->textEngine();
     const int lineHeight = engine.lineHeight();
-    static std::vector<platform::TextLine> scratch;
-    const std::vector<platform::TextLine>& lines = engine.linesOf(view, maxWidth, scratch);
+    static std::vector<text::TextLine> scratch;
+    const std::vector<text::TextLine>& lines = engine.linesOf(view, maxWidth, scratch);
     const int count = static_cast<int>(lines.size());
     const int height = count * lineHeight;
     int widest = 0;
-    for (const platform::TextLine& line : lines)
+    for (const text::TextLine& line : lines)
         widest = std::max(widest, line.width);
 
     const bool rightToLeft = view.isRightToLeft();
     const bool alignRight = (format & DT_RIGHT) || (rightToLeft && !(format & DT_CENTER));
-    auto lineLeft = [&](const platform::TextLine& line) {
+    auto lineLeft = [&](const text::TextLine& line) {
         return alignRight ? rect.right - line.width
                : (format & DT_CENTER) ? rect.left + (rect.right - rect.left - line.width) / 2
                                       : rect.left;
@@ -57,7 +57,7 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
         // glyphs draw past their boxes (marks above the first line or below the last, a glyph
         // reaching past its advance) within the overhang room, and no further: a stack of
         // combining marks of any height stays there.
-        const int room = platform::TextEngine::overhangRoom(lineHeight);
+        const int room = text::TextEngine::overhangRoom(lineHeight);
         const bool fits = widest <= target.width() && height <= target.height();
         painter->setClipRect(fits ? target.adjusted(-room, -room, room, room) : target, Qt::IntersectClip);
     }
@@ -65,7 +65,7 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     // what the line above it draws below its own box.
     if (dc->opaqueBackground) {
         for (int i = firstVisible; i <= lastVisible; ++i) {
-            const platform::TextLine& line = lines[static_cast<std::size_t>(i)];
+            const text::TextLine& line = lines[static_cast<std::size_t>(i)];
             painter->fillRect(QRect(lineLeft(line), rect.top + i * lineHeight, line.width, lineHeight),
                               dc->backgroundColor);
         }
@@ -80,17 +80,17 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     // costs what the view shows of it.
     const bool unshaped = &font == &engine.font();
     for (int i = firstVisible; i <= lastVisible; ++i) {
-        platform::TextLine line = lines[static_cast<std::size_t>(i)];
+        text::TextLine line = lines[static_cast<std::size_t>(i)];
         const int y = rect.top + i * lineHeight;
         const int left = lineLeft(line);
         const QPoint origin(left, y + engine.ascent());
         if (!unshaped) {
-            engine.drawShaped(*painter, origin, platform::TextEngine::lineText(view, line), rightToLeft);
+            engine.drawShaped(*painter, origin, text::TextEngine::lineText(view, line), rightToLeft);
             continue;
         }
         if (!alignRight)
             line.length = engine.lengthReaching(view, line, clip.right() + lineHeight - left);
-        painter->drawText(origin, platform::TextEngine::lineText(view, line));
+        painter->drawText(origin, text::TextEngine::lineText(view, line));
     }
     painter->restore();
     return height;
@@ -105,8 +105,8 @@ int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format)
     const QStringView view = textView(text, count);
     const int maxWidth = (format & DT_WORDBREAK) ? rect->right - rect->left : INT_MAX;
     if (format & DT_CALCRECT) {
-        const platform::TextEngine& engine = dc->textEngine();
-        const platform::TextExtent extent = engine.measure(view, maxWidth);
+        const text::TextEngine& engine = dc->textEngine();
+        const text::TextExtent extent = engine.measure(view, maxWidth);
         rect->right = rect->left + extent.width;
         rect->bottom = rect->top + extent.lines * engine.lineHeight();
         return extent.lines * engine.lineHeight();

@@ -15,8 +15,8 @@ echo "== tests"
 
 echo "== text engine tests without Qt's private Unicode tools (the public boundary finder alone)"
 cmake -S "$root" -B "$root/build-public" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHAT_UNICODE_TOOLS_REACHABLE=OFF >/dev/null
-cmake --build "$root/build-public" -j"$(nproc)" --target unit_platform
-(cd "$root/build-public" && ctest -R unit_platform --output-on-failure --timeout 900)
+cmake --build "$root/build-public" -j"$(nproc)" --target unit_text unit_platform
+(cd "$root/build-public" && ctest -R "unit_(text|platform)" --output-on-failure --timeout 900)
 
 echo "== build with sanitizers"
 "$root/scripts/build.sh" build-asan -DCHAT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

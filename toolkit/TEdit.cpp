@@ -1,39 +1,12 @@
 #include "toolkit/TEdit.h"
 
+#include "toolkit/LineEditHistory.h"
 #include "toolkit/TApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <limits>
-
-#if CHAT_EDIT_RELEASES_HISTORY
-#include <QtWidgets/private/qlineedit_p.h>
-#include <QtWidgets/private/qwidgetlinecontrol_p.h>
-
-#include <type_traits>
-#include <utility>
-
-namespace {
-
-// QLineEdit::setText empties its line control's undo history with clear(), which keeps the
-// list's capacity, so the largest paste the box has seen stays allocated for its lifetime.
-// The list is a private member of the line control; an explicit instantiation may name a
-// private member, so this template is instantiated with a pointer to it, and the function it
-// befriends swaps the list with an empty one, which frees the storage. Nothing else of the
-// line control is touched: its undo state already counts no steps after setText. CMake enables
-// this only for the Qt series it was written for (toolkit/CMakeLists.txt).
-template <auto Member>
-struct LineControlHistory
-{
-    using History = std::remove_reference_t<decltype(std::declval<QWidgetLineControl&>().*Member)>;
-    friend void ReleaseUndoHistory(QWidgetLineControl& Control) { History().swap(Control.*Member); }
-};
-template struct LineControlHistory<&QWidgetLineControl::m_history>;
-void ReleaseUndoHistory(QWidgetLineControl& Control);
-
-} // namespace
-#endif
 
 TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner)
 {
@@ -44,11 +17,8 @@ TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner)
 void TEdit::SetText(const QString& Value)
 {
     setText(Value);
-#if CHAT_EDIT_RELEASES_HISTORY
     // setText has emptied the history; this gives back its storage.
-    if (QWidgetLineControl* control = QLineEditPrivate::get(this)->control)
-        ReleaseUndoHistory(*control);
-#endif
+    ReleaseEmptiedUndoHistory(*this);
 }
 
 void TEdit::SetTextHint(const QString& Value)

@@ -11,8 +11,8 @@
 // The input: the text's bytes, then the format, the width (two bytes, low first) and the font
 // (the last byte). A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
 #include "platform/DrawText.h"
-#include "platform/LineCache.h"
-#include "platform/TextEngine.h"
+#include "text/LineCache.h"
+#include "text/TextEngine.h"
 #include "tests/fuzz/QtFuzzEnvironment.h"
 
 #include <QFont>
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Measuring.
     DeviceContext measuring;
     measuring.selectFont(font);
-    const platform::TextEngine& engine = measuring.textEngine();
+    const text::TextEngine& engine = measuring.textEngine();
     // Each input starts from an engine that has shaped nothing, so that a finding replays alone
     // as it ran, and the shaped words of earlier inputs do not pile up over a long run.
     engine.forget();
@@ -162,9 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The lines drawing uses are the lines measured.
     const int wrapWidth = wordBreak ? width : INT_MAX;
-    std::vector<platform::TextLine> scratch;
-    const std::vector<platform::TextLine> lines = engine.linesOf(text, wrapWidth, scratch);
-    std::vector<platform::TextLine> broken;
+    std::vector<text::TextLine> scratch;
+    const std::vector<text::TextLine> lines = engine.linesOf(text, wrapWidth, scratch);
+    std::vector<text::TextLine> broken;
     engine.breakLines(text, wrapWidth, broken);
     if (broken.size() != lines.size())
         fail(text, "the remembered lines are not the lines broken", int(lines.size()), int(broken.size()));
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int widest = 0;
     qsizetype next = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const platform::TextLine& line = lines[i];
+        const text::TextLine& line = lines[i];
         if (line.width < 0 || line.length < 0 || line.start < next || line.start + line.length > count)
             fail(text, "a line out of order or outside the text", int(i), int(line.start), int(line.length));
         if (line.start != broken[i].start || line.length != broken[i].length || line.width != broken[i].width)
@@ -186,12 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Broken at other widths, as a resize breaks it, a long text is broken from what is remembered
     // of it: the lines must be those of breaking it afresh at each width.
-    if (wordBreak && text.size() >= platform::LineCache::kShortest) {
+    if (wordBreak && text.size() >= text::LineCache::kShortest) {
         for (const int other : {width / 2 + 1, width + 37}) {
-            std::vector<platform::TextLine> remembered;
+            std::vector<text::TextLine> remembered;
             engine.breakLines(text, other, remembered);
             engine.forget();
-            std::vector<platform::TextLine> afresh;
+            std::vector<text::TextLine> afresh;
             engine.breakLines(text, other, afresh);
             if (remembered.size() != afresh.size())
                 fail(text, "at another width, the remembered lines are not the lines broken afresh",
@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No ink outside the measured rectangle, but for what glyphs draw past their boxes within
     // the overhang room that DrawText.h allows a text that fits (marks above the first line or
     // below the last, glyphs of a taller fallback font, glyphs reaching past their advance).
-    const int room = platform::TextEngine::overhangRoom(lineHeight);
+    const int room = text::TextEngine::overhangRoom(lineHeight);
     const QRect box = QRect(QPoint(measured.left, measured.top), QPoint(measured.right - 1, measured.bottom - 1))
                           .adjusted(-room, -room, room, room);
     for (int y = 0; y < image.height(); ++y) {
@@ -242,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the box of a line that holds a letter or digit of ASCII.
     const bool alignRight = (format & DT_RIGHT) || QStringView(text).isRightToLeft();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const platform::TextLine& line = lines[i];
+        const text::TextLine& line = lines[i];
         const int left = alignRight ? measured.right - line.width : measured.left;
         const int top = measured.top + int(i) * lineHeight;
         bool ink = false;
@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     ink = true;
             }
         }
-        if (!ink && hasAsciiAlnum(platform::TextEngine::lineText(text, line)))
+        if (!ink && hasAsciiAlnum(text::TextEngine::lineText(text, line)))
             fail(text, "a line with letters drew no ink in its box", int(i));
     }
     return 0;

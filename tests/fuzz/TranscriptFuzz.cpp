@@ -20,7 +20,7 @@
 #include "chat_view/ChatControl.h"
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 #include "tests/fuzz/QtFuzzEnvironment.h"
 
 #include <QApplication>
@@ -138,7 +138,7 @@ public:
         const std::vector<std::int64_t>& tops = chat->MessageTops();
         if (tops.size() != std::size_t(list.Count()))
             fail("a top for each message", std::int64_t(tops.size()), list.Count());
-        const auto engine = platform::TextEngine::ForFont(chat->font());
+        const auto engine = text::TextEngine::ForFont(chat->font());
         const int wrap = chat->ClientWidth() / 2 - TChatControl::Margin;
         std::int64_t y = TChatControl::Margin;
         for (std::size_t i = 0; i < tops.size(); ++i) {
@@ -339,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int pixels : fontSizes) {
         QFont font = chat->font();
         font.setPixelSize(pixels);
-        platform::TextEngine::ForFont(font)->forget();
+        text::TextEngine::ForFont(font)->forget();
     }
     h->settle();
     h->checkModel();

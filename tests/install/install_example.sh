@@ -16,10 +16,10 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 say "installing $build into $prefix"
 "$CMAKE" --install "$build" --prefix "$prefix" >"$SCRATCH/install.log"
 for f in include/ChatTranscript/chat_view/ChatControl.h include/ChatTranscript/toolkit/TCustomControl.h \
-    include/ChatTranscript/platform/TextEngine.h include/ChatTranscript/common/QuillonCommon.h \
+    include/ChatTranscript/platform/DrawText.h include/ChatTranscript/text/TextEngine.h include/ChatTranscript/common/QuillonCommon.h \
     $libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake $libdir/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
     $libdir/libchattranscript-chatview.a $libdir/libchattranscript-toolkit.a $libdir/libchattranscript-platform.a \
-    $libdir/libchattranscript-common.a bin/chat-demo share/applications/chat-demo.desktop \
+    $libdir/libchattranscript-text.a $libdir/libchattranscript-common.a bin/chat-demo share/applications/chat-demo.desktop \
     share/icons/hicolor/scalable/apps/chat-demo.svg; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done

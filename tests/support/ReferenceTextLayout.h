@@ -2,16 +2,19 @@
 
 // An independent reference for the text engine: the same rules for where lines may break, and
 // every candidate line measured by Qt's own layout of that line, as it is drawn. Slow (a Qt
-// layout per candidate line), plain, and meant to be obviously right.
+// layout per candidate line), plain, and meant to be obviously right. It shares none of the
+// engine's tables of characters (text/CharClass.h): each fact it needs of a character it takes
+// from Unicode's own properties as Qt reports them, so that an error in those tables shows as
+// a difference instead of being made twice.
 
-#include "platform/CharClass.h"
-#include "platform/TextEngine.h"
+#include "text/TextLine.h"
 
 #include <QFile>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -25,12 +28,43 @@ struct Line
     int width = 0;
 };
 
+// Whether a character takes no room and shows nothing: the control characters (Unicode's
+// category Cc: U+0000 to U+001F, U+007F to U+009F) but the line breaks, and U+FFFC.
+inline bool invisible(QChar c)
+{
+    if (c == u'\r' || c == u'\n')
+        return false;
+    return c.category() == QChar::Other_Control || c.unicode() == 0xFFFC;
+}
+
+// Whether a code point is written without spaces between words, so that a line may break next
+// to it where Unicode's line-breaking rules allow: the scripts so written, their punctuation
+// (CJK symbols and punctuation, the full- and half-width forms) and the pictographs.
+inline bool writtenWithoutSpaces(char32_t c)
+{
+    static constexpr QChar::Script kScripts[] = {QChar::Script_Han,  QChar::Script_Hiragana, QChar::Script_Katakana,
+                                                 QChar::Script_Bopomofo, QChar::Script_Thai, QChar::Script_Lao,
+                                                 QChar::Script_Khmer, QChar::Script_Myanmar};
+    if (std::find(std::begin(kScripts), std::end(kScripts), QChar::script(c)) != std::end(kScripts))
+        return true;
+    static constexpr char32_t kBlocks[][2] = {
+        {0x3000, 0x303F},   // CJK symbols and punctuation
+        {0xFF00, 0xFFEF},   // half-width and full-width forms
+        {0x1F300, 0x1F5FF}, // miscellaneous symbols and pictographs
+        {0x1F600, 0x1F64F}, // emoticons
+        {0x1F680, 0x1F6FF}, // transport and map symbols
+        {0x1F900, 0x1F9FF}, // supplemental symbols and pictographs
+        {0x1FA00, 0x1FAFF}, // chess symbols, symbols and pictographs extended-A
+    };
+    return std::any_of(std::begin(kBlocks), std::end(kBlocks), [c](const char32_t* b) { return c >= b[0] && c <= b[1]; });
+}
+
 // The text of a line as drawn: what shows nothing left out.
 inline QString drawnText(QStringView line)
 {
     QString result;
     for (QChar c : line) {
-        if (!platform::CharClass::isInvisible(c.unicode()))
+        if (!invisible(c))
             result.append(c);
     }
     return result;
@@ -81,7 +115,7 @@ inline std::vector<Candidate> candidates(QStringView text, qsizetype begin, qsiz
         const char32_t a = hardLine.mid(p, 2).toUcs4().value(0);
         if (b == u' ' || a == u' ' || carried(hardLine.at(p)) || b == 0x200D)
             continue;
-        if (platform::CharClass::isSpaceless(b) || platform::CharClass::isSpaceless(a))
+        if (writtenWithoutSpaces(b) || writtenWithoutSpaces(a))
             result.push_back({begin + p, begin + p});
     }
     for (qsizetype i = begin; i < end; ++i) {
@@ -158,9 +192,9 @@ inline std::vector<Line> breakText(const QFont& font, QStringView text, int maxW
     return lines;
 }
 
-inline platform::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
+inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
 {
-    platform::TextExtent extent;
+    text::TextExtent extent;
     for (const Line& line : breakText(font, text, maxWidth)) {
         extent.width = std::max(extent.width, line.width);
         ++extent.lines;

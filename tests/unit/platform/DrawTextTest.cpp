@@ -22,7 +22,7 @@ class DrawTextMeasure : public ::testing::Test
 protected:
     DrawTextMeasure() { dc.selectFont(testFont()); }
 
-    const platform::TextEngine& engine() const { return dc.textEngine(); }
+    const text::TextEngine& engine() const { return dc.textEngine(); }
     int width(const QString& text) const { return reference::lineWidth(engine().fontFor(text), text); }
 
     // Measures text into a rectangle at (7, 5) of the given width and a height of 3.
@@ -171,7 +171,7 @@ TEST_F(DrawTextPaint, LinesFillTheirRectanglesAgainstTheAlignedEdge)
         {"too wide for the rectangle", u"HHHHHHHHHH"_qs, DT_LEFT | DT_WORDBREAK, {20, 10, 50, 40},
          {u"HHHHHHHHHH"_qs}},
     };
-    const QFont font = platform::TextEngine::ForFont(testFont())->font();
+    const QFont font = text::TextEngine::ForFont(testFont())->font();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = draw(c.text, c.rect, c.format);
@@ -341,7 +341,7 @@ protected:
 
     static QRect roomAround(const RECT& r, int lineHeight)
     {
-        const int room = platform::TextEngine::overhangRoom(lineHeight);
+        const int room = text::TextEngine::overhangRoom(lineHeight);
         return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)).adjusted(-room, -room, room, room);
     }
 };
@@ -352,7 +352,7 @@ protected:
 TEST_F(DrawTextOverhang, AStackOfMarksStopsAtTheOverhangRoom)
 {
     const QFont font = testFont();
-    const int lineHeight = platform::TextEngine::ForFont(font)->lineHeight();
+    const int lineHeight = text::TextEngine::ForFont(font)->lineHeight();
     const QString stacks[] = {
         u"a"_qs + QString(40, QChar(0x0301)), // acute accents above
         u"a"_qs + QString(40, QChar(0x0323)), // dots below
@@ -381,7 +381,7 @@ TEST_F(DrawTextOverhang, RealTextNeedsNoMoreThanTheOverhangRoom)
         for (int pixels : {11, 17}) {
             QFont font = testFont();
             font.setPixelSize(pixels);
-            const int lineHeight = platform::TextEngine::ForFont(font)->lineHeight();
+            const int lineHeight = text::TextEngine::ForFont(font)->lineHeight();
             for (std::size_t i = 0; i < texts.size(); i += std::max<std::size_t>(1, texts.size() / 300)) {
                 if (texts[i].size() > 300)
                     continue;

@@ -137,7 +137,7 @@ TEST_P(BubbleWidths, BubbleIsItsTextPlusTheOutline)
 {
     const WidthCase& c = GetParam();
     const int limit = chat->ClientWidth() / 2 - 10;
-    const platform::TextExtent extent = engine().measure(c.text, limit);
+    const text::TextExtent extent = engine().measure(c.text, limit);
     ASSERT_EQ(extent.lines > 1, c.wraps) << extent.lines << " lines";
     ASSERT_EQ(extent.width > limit, c.widerThanHalf) << extent.width << " pixels wide";
     if (c.text.contains(u'&')) {

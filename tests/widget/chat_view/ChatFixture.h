@@ -2,7 +2,7 @@
 
 #include "chat_view/ChatControl.h"
 #include "platform/Messages.h"
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !chat->RepaintPending() && !chat->LayoutPending(); }));
     }
 
-    const platform::TextEngine& engine() const { return *platform::TextEngine::ForFont(chat->font()); }
+    const text::TextEngine& engine() const { return *text::TextEngine::ForFont(chat->font()); }
     int lineHeight() const { return engine().lineHeight(); }
     int textWidth(const QString& text, int maxWidth = 1 << 20) const { return engine().measure(text, maxWidth).width; }
 

@@ -89,12 +89,12 @@ protected:
         settle();
         const TStringList& list = *chat->Strings();
         const int limit = chat->ClientWidth() / 2 - 10;
-        const platform::TextEngine& plain = engine();
+        const text::TextEngine& plain = engine();
         ASSERT_EQ(chat->MessageTops().size(), static_cast<std::size_t>(list.Count())) << step;
         std::int64_t top = 10;
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
-            const platform::TextExtent extent = reference::measure(plain.fontFor(list.StringView(i)), list.StringView(i), limit);
+            const text::TextExtent extent = reference::measure(plain.fontFor(list.StringView(i)), list.StringView(i), limit);
             top += std::int64_t(extent.lines) * plain.lineHeight() + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;

@@ -27,7 +27,7 @@ protected:
         const int wrap = chat->ClientWidth() / 2 - TChatControl::Margin;
         for (int i = 0; i < list.Count(); ++i) {
             const QStringView text = list.StringView(i);
-            const platform::TextExtent extent = reference::measure(engine().fontFor(text), text, wrap);
+            const text::TextExtent extent = reference::measure(engine().fontFor(text), text, wrap);
             const int top = static_cast<int>(chat->MessageTops()[std::size_t(i)] - chat->ScrollPos());
             const bool right = reinterpret_cast<std::uintptr_t>(list.Objects(i)) != 0;
             const int left = right ? chat->ClientWidth() - TChatControl::Margin - extent.width : TChatControl::Margin;
@@ -160,7 +160,7 @@ TEST_F(ScriptPaint, RightToLeftTextReadsFromTheRight)
             const QRgb fill = participant ? kMoneyGreen : kSkyBlue;
             // Each line as Qt sets it right to left, drawn against the right edge of the text
             // rectangle on the bubble's colour, must be what the control drew there.
-            std::vector<platform::TextLine> lines;
+            std::vector<text::TextLine> lines;
             engine().breakLines(text, chat->ClientWidth() / 2 - TChatControl::Margin, lines);
             ASSERT_EQ(int(lines.size()), b.lines);
             QImage expected = image.copy(b.text);
@@ -169,7 +169,7 @@ TEST_F(ScriptPaint, RightToLeftTextReadsFromTheRight)
             painter.setFont(engine().fontFor(text));
             painter.setPen(Qt::black);
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                QTextLayout layout(platform::TextEngine::lineText(text, lines[i]), engine().fontFor(text));
+                QTextLayout layout(text::TextEngine::lineText(text, lines[i]), engine().fontFor(text));
                 QTextOption option;
                 option.setTextDirection(Qt::RightToLeft);
                 option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -194,7 +194,7 @@ TEST_F(ScriptPaint, RightToLeftTextReadsFromTheRight)
             ltr.setLayoutDirection(Qt::LeftToRight);
             for (std::size_t i = 0; i < lines.size(); ++i)
                 ltr.drawText(QPoint(b.text.width() - lines[i].width, int(i) * lineHeight() + engine().ascent()),
-                             platform::TextEngine::lineText(text, lines[i]));
+                             text::TextEngine::lineText(text, lines[i]));
             ltr.end();
             EXPECT_NE(image.copy(b.text), leftToRight);
         }

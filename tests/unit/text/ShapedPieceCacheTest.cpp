@@ -2,11 +2,11 @@
 // time, again, and when its words were laid out for other lines, a line must be the very pixels
 // QPainter::drawText gives it in the same font.
 
-#include "PlatformTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
-#include "platform/ShapeCache.h"
-#include "platform/ShapedPieceCache.h"
-#include "platform/TextEngine.h"
+#include "text/ShapeCache.h"
+#include "text/ShapedPieceCache.h"
+#include "text/TextEngine.h"
 #include "tests/support/ReferenceTextLayout.h"
 
 #include <QPainter>
@@ -15,16 +15,16 @@
 
 #include <random>
 
-using platform::ShapedPieceCache;
+using text::ShapedPieceCache;
 
 namespace {
 
 class ShapedPieceCacheTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<const platform::TextEngine> engine = platform::TextEngine::ForFont(platform_test::testFont());
+    std::shared_ptr<const text::TextEngine> engine = text::TextEngine::ForFont(text_test::testFont());
     const QFont& font = engine->shapedFont();
-    platform::ShapeCache shapes{font};
+    text::ShapeCache shapes{font};
     ShapedPieceCache cache{font, shapes};
 
     static constexpr int kWidth = 520;
@@ -33,7 +33,7 @@ protected:
 
     QImage drawnByQt(const QString& text) const
     {
-        QImage image = platform_test::blankImage(kWidth, kHeight);
+        QImage image = text_test::blankImage(kWidth, kHeight);
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
@@ -43,7 +43,7 @@ protected:
 
     QImage drawnInPieces(const QString& text)
     {
-        QImage image = platform_test::blankImage(kWidth, kHeight);
+        QImage image = text_test::blankImage(kWidth, kHeight);
         QPainter painter(&image);
         painter.setPen(Qt::black);
         cache.draw(painter, kOrigin, text);
@@ -118,7 +118,7 @@ TEST_F(ShapedPieceCacheTest, DrawsOnlyLinesSetInTheirOrderWithColourEmoji)
 // kLongest is drawn without being kept.
 TEST_F(ShapedPieceCacheTest, KeepsTheWordsDrawnLastOnly)
 {
-    QImage image = platform_test::blankImage(kWidth, kHeight);
+    QImage image = text_test::blankImage(kWidth, kHeight);
     QPainter painter(&image);
     for (std::size_t i = 0; i < ShapedPieceCache::kPieces + 10; ++i)
         cache.draw(painter, kOrigin, u"%1😀"_qs.arg(i));

@@ -1,17 +1,17 @@
-#include "platform/ShapedLineCache.h"
+#include "text/ShapedLineCache.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
-namespace platform {
+namespace text {
 
 ShapedLineCache::ShapedLineCache(const QFont& font) : FFont(font) {}
 
 ShapedLineCache::~ShapedLineCache() = default;
 
-std::unique_ptr<QTextLayout> ShapedLineCache::layOut(const QString& text, bool rightToLeft) const
+std::unique_ptr<QTextLayout> ShapedLineCache::layOut(const QFont& font, const QString& text, bool rightToLeft)
 {
-    auto layout = std::make_unique<QTextLayout>(text, FFont);
+    auto layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option;
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // The line starts at the origin whatever its direction, as drawText starts it.
@@ -41,7 +41,7 @@ void ShapedLineCache::draw(QPainter& painter, QPointF origin, const QString& tex
         return;
     }
     if (text.size() > kLongest) {
-        layOut(text, rightToLeft)->draw(&painter, origin);
+        layOut(FFont, text, rightToLeft)->draw(&painter, origin);
         return;
     }
     QHash<QString, std::list<Line>::iterator>& byText = FByText[rightToLeft];
@@ -53,7 +53,7 @@ void ShapedLineCache::draw(QPainter& painter, QPointF origin, const QString& tex
             FByText[FLines.back().rightToLeft].remove(FLines.back().text);
             FLines.pop_back();
         }
-        FLines.push_front(Line{text, rightToLeft, layOut(text, rightToLeft)});
+        FLines.push_front(Line{text, rightToLeft, layOut(FFont, text, rightToLeft)});
         byText.insert(text, FLines.begin());
     }
     FLines.front().layout->draw(&painter, origin);
@@ -66,4 +66,4 @@ void ShapedLineCache::clear()
     FLines.clear();
 }
 
-} // namespace platform
+} // namespace text

@@ -1,15 +1,13 @@
-#include "platform/ShapedPieceCache.h"
+#include "text/ShapedPieceCache.h"
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
-namespace platform {
+namespace text {
 
 namespace {
-
-bool hasScript(QChar::Script script) { return script > QChar::Script_Common; }
 
 bool isReordered(char32_t c)
 {
@@ -59,7 +57,7 @@ ShapedPieceCache::Piece ShapedPieceCache::layOut(QStringView text, QChar::Script
     piece.text = text.toString();
     piece.context = context;
     QString laidOut = piece.text;
-    const char32_t before = hasScript(context) ? CharClass::representative(context) : 0;
+    const char32_t before = CharClass::hasScript(context) ? CharClass::representative(context) : 0;
     QList<QTextLayout::FormatRange> formats;
     qsizetype prefix = 0;
     if (before != 0) {
@@ -94,7 +92,7 @@ QChar::Script ShapedPieceCache::normalized(QStringView text, QChar::Script conte
 {
     // Only a word that starts without a script of its own depends on the script before it.
     qsizetype i = 0;
-    return hasScript(QChar::script(CharClass::next(text, i))) ? QChar::Script_Common : context;
+    return CharClass::hasScript(QChar::script(CharClass::next(text, i))) ? QChar::Script_Common : context;
 }
 
 const ShapedPieceCache::Piece& ShapedPieceCache::pieceFor(QStringView text, QChar::Script context)
@@ -122,7 +120,7 @@ void ShapedPieceCache::draw(QPainter& painter, QPointF origin, QStringView line)
     // with a script take that piece's first script, and every other piece the last script of
     // the pieces before it.
     QChar::Script leading = QChar::Script_Common;
-    for (qsizetype at = 0; at < line.size() && !hasScript(leading);) {
+    for (qsizetype at = 0; at < line.size() && !CharClass::hasScript(leading);) {
         const qsizetype end = ShapeCache::pieceEnd(line, at, line.size());
         leading = FShapes.piece(line.sliced(at, end - at), QChar::Script_Common).firstScript;
         at = end;
@@ -135,7 +133,7 @@ void ShapedPieceCache::draw(QPainter& painter, QPointF origin, QStringView line)
         at = end;
         QChar::Script context = script;
         const ShapeCache::Piece* measured = &FShapes.piece(text, context);
-        if (!hasScript(script) && !hasScript(measured->firstScript)) {
+        if (!CharClass::hasScript(script) && !CharClass::hasScript(measured->firstScript)) {
             context = leading;
             measured = &FShapes.piece(text, context);
         }
@@ -149,7 +147,7 @@ void ShapedPieceCache::draw(QPainter& painter, QPointF origin, QStringView line)
                 drawAt(pieceFor(text, context));
         }
         x += measured->advance;
-        if (hasScript(measured->lastScript))
+        if (CharClass::hasScript(measured->lastScript))
             script = measured->lastScript;
     }
 }
@@ -161,4 +159,4 @@ void ShapedPieceCache::clear()
     FPieces.clear();
 }
 
-} // namespace platform
+} // namespace text

@@ -1,4 +1,4 @@
-#include "platform/UnicodeLineBreaks.h"
+#include "text/UnicodeLineBreaks.h"
 
 #if CHAT_UNICODE_TOOLS
 #include <QtCore/private/qunicodetables_p.h>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool UnicodeLineBreaks::allowsBreakBefore(QStringView text, qsizetype begin, qsi
     return allowsBreakBefore(at - window.begin);
 }
 
-} // namespace platform
+} // namespace text

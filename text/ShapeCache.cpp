@@ -1,18 +1,16 @@
-#include "platform/ShapeCache.h"
+#include "text/ShapeCache.h"
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace text {
 
 namespace {
 
 // What is kept at the most, in UTF-16 units of piece text; past it the cache starts again.
 constexpr std::size_t kMostStoredUnits = std::size_t(1) << 22;
-
-bool hasScript(QChar::Script script) { return script > QChar::Script_Common; }
 
 } // namespace
 
@@ -28,7 +26,7 @@ const ShapeCache::Piece& ShapeCache::piece(QStringView text, QChar::Script conte
     // Only a piece that starts without a script of its own depends on what comes before it.
     qsizetype start = 0;
     const QChar::Script first = text.isEmpty() ? QChar::Script_Common : QChar::script(CharClass::next(text, start));
-    if (hasScript(first))
+    if (CharClass::hasScript(first))
         context = QChar::Script_Common;
     const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
     const auto key = KeyView{view, static_cast<std::uint8_t>(context)};
@@ -53,8 +51,8 @@ ShapeCache::Piece ShapeCache::shape(QStringView text, QChar::Script context) con
         const QChar::Script script = QChar::script(c);
         // As in Qt's itemization, a mark stays in the script of the character it belongs to.
         const bool mark = QChar::isMark(c);
-        if (hasScript(script) && !mark) {
-            if (!hasScript(result.firstScript))
+        if (CharClass::hasScript(script) && !mark) {
+            if (!CharClass::hasScript(result.firstScript))
                 result.firstScript = script;
             result.lastScript = script;
         }
@@ -69,7 +67,7 @@ ShapeCache::Piece ShapeCache::shape(QStringView text, QChar::Script context) con
     }
     if (drawn.isEmpty())
         return result;
-    const char32_t before = hasScript(context) ? CharClass::representative(context) : 0;
+    const char32_t before = CharClass::hasScript(context) ? CharClass::representative(context) : 0;
     if (before != 0) {
         // Shaped after a character of the context's script, less that character's own advance.
         const QString prefix = QString::fromUcs4(&before, 1);
@@ -86,4 +84,4 @@ std::int32_t ShapeCache::advanceOf(const QString& text) const
     return advance > 0 ? static_cast<std::int32_t>(std::min<qreal>(std::lround(advance * 64), 1 << 30)) : 0;
 }
 
-} // namespace platform
+} // namespace text

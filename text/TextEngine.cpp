@@ -1,4 +1,6 @@
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
+
+#include "text/LineBreaker.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -9,19 +11,11 @@
 #include <cmath>
 #include <type_traits>
 
-namespace platform {
+namespace text {
 
 namespace {
 
-constexpr std::int32_t pixelsFromFixed(std::int64_t fixed)
-{
-    // Round up to whole pixels, as the text service reports widths.
-    return static_cast<std::int32_t>(std::min<std::int64_t>((fixed + 63) >> 6, INT_MAX));
-}
-
 bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
-
-bool hasScript(QChar::Script script) { return script > QChar::Script_Common; }
 
 // Calls onHardLine(segmentStart, segmentEnd) for each hard line of text.
 template <typename Emit>
@@ -209,15 +203,7 @@ void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetyp
         int endWidth = -1;
         if (settled && !overflow) {
             // The first break from k on that does not fit.
-            std::size_t low = k;
-            std::size_t high = n;
-            while (low < high) {
-                const std::size_t middle = low + (high - low) / 2;
-                if (pixelsFromFixed(upTo[breaks[middle]] - base) > maxWidth)
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
+            const std::size_t low = LineBreaker::firstTooWide(BreakSums{text, begin, end, breaks, n, upTo}, k, base, maxWidth);
             // The last break that fits, or the first one alone where none does.
             if (low > k)
                 best.fullAfter(low - 1, pixelsFromFixed(upTo[breaks[low - 1]] - base), maxWidth);
@@ -425,7 +411,7 @@ public:
         while (FEnd < b) {
             const qsizetype pieceEnd = nextPieceEnd(FEnd, b);
             const ShapeCache::Piece piece = pieceOf(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
-            if (!hasScript(FScript) && hasScript(piece.firstScript)) {
+            if (!CharClass::hasScript(FScript) && CharClass::hasScript(piece.firstScript)) {
                 // The first piece with a script: the pieces before it take that script.
                 FSum = 0;
                 for (qsizetype k = FStart; k < FEnd;) {
@@ -435,7 +421,7 @@ public:
                 }
             }
             FSum += piece.advance;
-            if (hasScript(piece.lastScript))
+            if (CharClass::hasScript(piece.lastScript))
                 FScript = piece.lastScript;
             FEnd = pieceEnd;
         }
@@ -449,12 +435,12 @@ public:
     {
         qsizetype i = a;
         const char32_t c = CharClass::next(FText, i);
-        return hasScript(QChar::script(c)) && !QChar::isMark(c);
+        return CharClass::hasScript(QChar::script(c)) && !QChar::isMark(c);
     }
     // Whether the line measured last has met a piece with a script: the pieces after it are
     // shaped after the same script as within the hard line. fixedSum() is its width in 1/64
     // pixel.
-    bool settled() const { return hasScript(FScript); }
+    bool settled() const { return CharClass::hasScript(FScript); }
     std::int64_t fixedSum() const { return FSum; }
 
     // upTo[i]: the width in 1/64 pixel of [begin, i) within the hard line, for each place i
@@ -472,7 +458,7 @@ public:
                 const qsizetype pieceEnd = nextPieceEnd(at, limit);
                 const ShapeCache::Piece piece = pieceOf(FText.sliced(at, pieceEnd - at), script);
                 sum += piece.advance;
-                if (hasScript(piece.lastScript))
+                if (CharClass::hasScript(piece.lastScript))
                     script = piece.lastScript;
                 at = pieceEnd;
             }
@@ -948,7 +934,6 @@ template <typename EmitLine>
 void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const
 {
     const QStringView text(memo.text);
-    LatinWidth latinWidth(*this, text);
     TableWidth tableWidth(*this, text);
     ShapedWidth shapedWidth(*this, text);
     // The remembered unsettled starts, looked for in the order of the text.
@@ -982,7 +967,7 @@ void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLi
         const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
         const std::int64_t* upTo = memo.upTo.data();
         if (memo.latin)
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, latinWidth, noStarts, emitLine);
+            LineBreaker::fill(BreakSums{text, begin, end, breaks, breakCount, upTo}, maxWidth, emitLine);
         else if (line.kind & LongTextMemo::Shaped)
             fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, shapedWidth, &starts, emitLine);
         else
@@ -1061,4 +1046,4 @@ const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth,
     return FLines.insert(text, maxWidth, std::move(scratch));
 }
 
-} // namespace platform
+} // namespace text

@@ -3,9 +3,9 @@
 // it breaks into must agree with what it measures. Checked over large random and real corpora
 // in many scripts at several widths.
 
-#include "PlatformTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 #include "tests/support/ReferenceTextLayout.h"
 
 #include <QDir>
@@ -17,16 +17,16 @@
 #include <cstdio>
 #include <random>
 
-using platform::TextEngine;
-using platform::TextExtent;
-using platform::TextLine;
+using text::TextEngine;
+using text::TextExtent;
+using text::TextLine;
 
 namespace {
 
 class TextEngineExactness : public ::testing::Test
 {
 protected:
-    std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(platform_test::testFont());
+    std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(text_test::testFont());
     const TextEngine& engine = *shared;
     // The engine checkCorpus checks: the test font's, unless a test says otherwise.
     std::shared_ptr<const TextEngine> checked = shared;
@@ -151,6 +151,22 @@ TEST_F(TextEngineExactness, RandomWordsAndSpaces)
     checkCorpus("random words", texts);
 }
 
+// A long Latin text is broken from the widths remembered up to each break once it has been
+// broken at a second width: one width after another gives the reference's lines, hard lines,
+// runs of spaces and words wider than the width among them.
+TEST_F(TextEngineExactness, LongLatinTextAtOneWidthAfterAnother)
+{
+    const QString alphabet = u"AVTWYLKfiltaeoy.,'"_qs;
+    QString text;
+    while (text.size() < 3000) {
+        for (int n = uniform(1, uniform(0, 20) == 0 ? 40 : 12); n > 0; --n)
+            text += alphabet[uniform(0, int(alphabet.size()) - 1)];
+        const int gap = uniform(0, 12);
+        text += gap == 0 ? QString(u'\n') : QString(gap == 1 ? uniform(2, 4) : 1, u' ');
+    }
+    checkCorpus("long Latin text", {text}, {311, 90, 157, 30, 311, 200, 4});
+}
+
 TEST_F(TextEngineExactness, Fortunes)
 {
     const QDir folder(u"/usr/share/games/fortunes"_qs);
@@ -272,7 +288,7 @@ TEST_F(TextEngineExactness, InTheProgramsFont)
 // line of numbers alone. In the test font and in the program's.
 TEST_F(TextEngineExactness, LongTextOfScriptsWithNumbersBetween)
 {
-    for (const QFont& font : {platform_test::testFont(), programFont()}) {
+    for (const QFont& font : {text_test::testFont(), programFont()}) {
         checked = TextEngine::ForFont(font);
         const std::vector<QString> tableWords = {u"한국어"_qs, u"漢字"_qs, u"слово"_qs, u"word"_qs, u"글자"_qs, u"текст"_qs};
         const std::vector<QString> shapedWords = {u"한국어"_qs, u"漢字かな"_qs, u"مرحبا"_qs, u"word"_qs,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ShapeCache.h"
+#include "text/ShapeCache.h"
 
 #include <QChar>
 #include <QFont>
@@ -15,7 +15,7 @@
 class QPainter;
 class QTextLayout;
 
-namespace platform {
+namespace text {
 
 // The words of lines of shaped text (the pieces between their spaces), each as Qt lays it out
 // after the script of the text before it in its line, so that a line drawn for the first time is
@@ -75,4 +75,4 @@ private:
     QHash<QString, Pieces::iterator> FByText[QChar::ScriptCount];
 };
 
-} // namespace platform
+} // namespace text

@@ -1,8 +1,8 @@
-#include "platform/LineCache.h"
+#include "text/LineCache.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace text {
 
 const std::vector<TextLine>* LineCache::find(QStringView text, int maxWidth)
 {
@@ -31,4 +31,4 @@ const std::vector<TextLine>& LineCache::insert(QStringView text, int maxWidth, s
     return slot->lines;
 }
 
-} // namespace platform
+} // namespace text

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace platform {
+namespace text {
 
 // What the text engine needs to know of a character, whatever the font.
 //
@@ -58,6 +58,10 @@ public:
     // Whether the code point is written without spaces between words (for any plane).
     static bool isSpaceless(char32_t c) { return c < 0x10000 ? (of(char16_t(c)) & Spaceless) != 0 : bySpacelessScript(c); }
 
+    // Whether a script is one of its own: not Common, Inherited or Unknown. Characters of no
+    // script of their own take the script of the text before them in the line.
+    static bool hasScript(QChar::Script script) { return script > QChar::Script_Common; }
+
     // A character of the slot's script, to measure common characters in that script's font.
     static char16_t representative(Slot slot);
     // The same for any script Qt knows, or 0 where there is none to hand.
@@ -92,4 +96,4 @@ private:
     static const std::uint8_t* const kTable;
 };
 
-} // namespace platform
+} // namespace text

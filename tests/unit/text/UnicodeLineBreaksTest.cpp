@@ -2,8 +2,8 @@
 // in every script (those Qt breaks by dictionary or syllable among them) and for the corner
 // cases of Unicode's rules.
 
-#include "platform/CharClass.h"
-#include "platform/UnicodeLineBreaks.h"
+#include "text/CharClass.h"
+#include "text/UnicodeLineBreaks.h"
 #include "tests/support/ReferenceTextLayout.h"
 
 #include <QTextBoundaryFinder>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <random>
 
-using platform::UnicodeLineBreaks;
+using text::UnicodeLineBreaks;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(UnicodeLineBreaks, AreTheBoundaryFindersForRealText)
             ASSERT_EQ(foundBreaks(breaks, text), expected) << name << ": " << text.left(100).toStdString();
             // Text of simple characters alone is not sorted into scripts: the same answers.
             const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) {
-                return platform::CharClass::slot(c.unicode()) != platform::CharClass::NotSimple;
+                return text::CharClass::slot(c.unicode()) != text::CharClass::NotSimple;
             });
             if (simple) {
                 ASSERT_EQ(foundBreaks(breaks, text, true), expected) << name << ", simple: " << text.left(100).toStdString();

@@ -12,7 +12,7 @@
 class QPainter;
 class QTextLayout;
 
-namespace platform {
+namespace text {
 
 // The lines of shaped text drawn last, as Qt lays them out in one font, so that drawing them
 // again (a repaint, a scroll back) does not shape them again. Shaping is most of what drawing
@@ -37,6 +37,10 @@ public:
     std::size_t size() const { return FLines.size(); }
     void clear();
 
+    // A line of text as this cache lays it out in font to draw it: one line, set in the given
+    // direction, starting at the origin whatever its direction, the origin on its baseline.
+    static std::unique_ptr<QTextLayout> layOut(const QFont& font, const QString& text, bool rightToLeft);
+
 private:
     struct Line
     {
@@ -45,8 +49,6 @@ private:
         std::unique_ptr<QTextLayout> layout;
     };
 
-    std::unique_ptr<QTextLayout> layOut(const QString& text, bool rightToLeft) const;
-
     QFont FFont;
     // The most recently drawn first.
     std::list<Line> FLines;
@@ -54,4 +56,4 @@ private:
     QHash<QString, std::list<Line>::iterator> FByText[2];
 };
 
-} // namespace platform
+} // namespace text

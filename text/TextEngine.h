@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/CharClass.h"
-#include "platform/LineCache.h"
-#include "platform/ShapeCache.h"
-#include "platform/ShapedLineCache.h"
-#include "platform/ShapedPieceCache.h"
-#include "platform/TextLine.h"
-#include "platform/UnicodeLineBreaks.h"
+#include "text/CharClass.h"
+#include "text/LineCache.h"
+#include "text/ShapeCache.h"
+#include "text/ShapedLineCache.h"
+#include "text/ShapedPieceCache.h"
+#include "text/TextLine.h"
+#include "text/UnicodeLineBreaks.h"
 
 #include <QFont>
 #include <QStringView>
@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
+namespace text {
 
 // Breaks text into lines and measures it, for one font. Measuring and drawing both go through
 // here, so a text always fits the rectangle it was measured into.
@@ -111,6 +111,7 @@ public:
     explicit TextEngine(const QFont& font);
 
 private:
+    friend class LinePositions;
     class LatinWidth;
     class TableWidth;
     class ShapedWidth;
@@ -245,4 +246,4 @@ private:
     mutable std::size_t FNextMet = 0;
 };
 
-} // namespace platform
+} // namespace text

@@ -1,9 +1,9 @@
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <array>
 #include <memory>
 
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -176,4 +176,4 @@ char32_t CharClass::representative(QChar::Script script)
     }
 }
 
-} // namespace platform
+} // namespace text

@@ -2,24 +2,24 @@
 // time or again, a line must be the very pixels QPainter::drawText gives it in the same font
 // and direction, for real text of every script.
 
-#include "PlatformTestSupport.h"
+#include "tests/support/TextTestSupport.h"
 
-#include "platform/ShapedLineCache.h"
-#include "platform/TextEngine.h"
+#include "text/ShapedLineCache.h"
+#include "text/TextEngine.h"
 #include "tests/support/ReferenceTextLayout.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-using platform::ShapedLineCache;
+using text::ShapedLineCache;
 
 namespace {
 
 class ShapedLineCacheTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<const platform::TextEngine> engine = platform::TextEngine::ForFont(platform_test::testFont());
+    std::shared_ptr<const text::TextEngine> engine = text::TextEngine::ForFont(text_test::testFont());
     const QFont& font = engine->shapedFont();
     ShapedLineCache cache{font};
 
@@ -29,7 +29,7 @@ protected:
 
     QImage drawnByQt(const QString& text, bool rightToLeft) const
     {
-        QImage image = platform_test::blankImage(kWidth, kHeight);
+        QImage image = text_test::blankImage(kWidth, kHeight);
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
@@ -40,7 +40,7 @@ protected:
 
     QImage drawnFromCache(const QString& text, bool rightToLeft)
     {
-        QImage image = platform_test::blankImage(kWidth, kHeight);
+        QImage image = text_test::blankImage(kWidth, kHeight);
         QPainter painter(&image);
         painter.setPen(Qt::black);
         cache.draw(painter, kOrigin, text, rightToLeft);
@@ -108,7 +108,7 @@ TEST_F(ShapedLineCacheTest, KeepsEachDirectionApart)
 // kLongest is drawn without being kept.
 TEST_F(ShapedLineCacheTest, KeepsTheLinesDrawnLastOnly)
 {
-    QImage image = platform_test::blankImage(kWidth, kHeight);
+    QImage image = text_test::blankImage(kWidth, kHeight);
     QPainter painter(&image);
     for (std::size_t i = 0; i < ShapedLineCache::kLines + 10; ++i)
         cache.draw(painter, kOrigin, u"سطر %1"_qs.arg(i), true);

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace platform {
+namespace text {
 
 // One line of word-wrapped text: where it starts in the text, how many UTF-16 units it takes
 // (the space or line break that ended it not included), and its width in pixels.
@@ -20,4 +20,4 @@ struct TextExtent
     int lines = 0;
 };
 
-} // namespace platform
+} // namespace text

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace text {
 
 // Where Unicode's line-breaking rules allow a line to break within a text, as Qt finds them
 // (QTextBoundaryFinder::Line gives the same answers). Where Qt's own Unicode tools can be
@@ -75,4 +75,4 @@ private:
     std::vector<unsigned char> FScratch;
 };
 
-} // namespace platform
+} // namespace text

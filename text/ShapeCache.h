@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <QChar>
 #include <QFont>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace platform {
+namespace text {
 
 // The advances of shaped pieces of text (words, spaces, runs between break opportunities) in one
 // font, each shaped once. A piece that starts with characters of no particular script (digits,
@@ -88,4 +88,4 @@ private:
     std::size_t FStoredUnits = 0;
 };
 
-} // namespace platform
+} // namespace text

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextLine.h"
+#include "text/TextLine.h"
 
 #include <QString>
 #include <QStringView>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace text {
 
 // The lines of the last few long texts broken, by text and width, so that drawing a long text
 // again (a repaint, a scroll) or drawing it just after measuring it does not break it again.
@@ -41,4 +41,4 @@ private:
     std::uint64_t FClock = 0;
 };
 
-} // namespace platform
+} // namespace text

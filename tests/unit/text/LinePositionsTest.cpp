@@ -1,0 +1,189 @@
+// The positions of character boundaries in a drawn line, against Qt's own layout of that line
+// in the font and direction it is drawn in: the x of every boundary (QTextLine::cursorToX) and
+// the boundary at the middle of every glyph (QTextLine::xToCursor), over lines of real text of
+// every script, left to right, right to left and mixed, and lines with characters that show
+// nothing.
+
+#include "tests/support/ReferenceTextLayout.h"
+#include "tests/support/TextTestSupport.h"
+
+#include "text/LinePositions.h"
+#include "text/TextEngine.h"
+
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using text::LinePositions;
+using text::TextEngine;
+using text::TextLine;
+
+namespace {
+
+// Qt's layout of one line of text as DrawTextW draws it: its shown characters, in the font the
+// engine draws the text in, set in the direction of the text's first strong character.
+struct QtLine
+{
+    QtLine(const TextEngine& engine, QStringView text, const TextLine& line)
+        : shown(reference::drawnText(text.sliced(line.start, line.length))),
+          layout(shown, engine.fontFor(text))
+    {
+        QTextOption option;
+        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine l = layout.createLine();
+        l.setLineWidth(1e9);
+        layout.endLayout();
+        // Where each shown unit stands in the text.
+        for (qsizetype i = line.start; i < line.start + line.length; ++i) {
+            if (!reference::invisible(text[i]))
+                positionOf.push_back(i);
+        }
+        positionOf.push_back(line.start + line.length);
+        // A hidden unit at the line's start moves the first boundary to the first shown one's
+        // first place: the first position with no shown unit before it is the line's start.
+        firstPosition.assign(positionOf.size(), 0);
+        qsizetype shownSoFar = 0;
+        firstPosition[0] = line.start;
+        for (qsizetype i = line.start; i < line.start + line.length; ++i) {
+            if (!reference::invisible(text[i]))
+                firstPosition[std::size_t(++shownSoFar)] = i + 1;
+        }
+    }
+
+    QTextLine line() const { return layout.lineAt(0); }
+
+    QString shown;
+    QTextLayout layout;
+    std::vector<qsizetype> positionOf;    // by shown index: the text position of that unit
+    std::vector<qsizetype> firstPosition; // by shown index k: the first position with k shown before it
+};
+
+struct Counts
+{
+    int lines = 0;
+    int unshaped = 0;
+    int rightToLeft = 0;
+    int mixed = 0;
+    int mismatches = 0;
+};
+
+void checkLine(const TextEngine& engine, const QString& text, const TextLine& line, Counts& counts)
+{
+    const LinePositions positions(engine, text, line);
+    const QtLine qt(engine, text, line);
+    const QTextLine qtLine = qt.line();
+    ++counts.lines;
+    counts.unshaped += &engine.fontFor(text) == &engine.font();
+    counts.rightToLeft += text.isRightToLeft();
+    bool leftward = false, rightward = false;
+    qreal previous = qtLine.cursorToX(0);
+    for (int k = 0; k <= qt.shown.size(); ++k) {
+        if (!qt.layout.isValidCursorPosition(k))
+            continue;
+        const qreal expected = qtLine.cursorToX(k);
+        leftward |= k > 0 && expected < previous;
+        rightward |= k > 0 && expected > previous;
+        previous = expected;
+        // Every position that has k shown units before it stands there, hidden ones included.
+        const qsizetype last = k < qt.shown.size() ? qt.positionOf[std::size_t(k)] : line.start + line.length;
+        for (qsizetype at = qt.firstPosition[std::size_t(k)]; at <= last; ++at) {
+            if (std::abs(positions.x(at) - expected) > 1.0 / 128) {
+                if (++counts.mismatches <= 10)
+                    ADD_FAILURE() << "x of boundary " << at << " in \"" << qPrintable(qt.shown) << "\": "
+                                  << positions.x(at) << ", Qt " << expected;
+            }
+        }
+    }
+    counts.mixed += leftward && rightward;
+    // The middle of each glyph: between two neighbouring valid boundaries that stand apart.
+    int k0 = 0;
+    for (int k = 1; k <= qt.shown.size(); ++k) {
+        if (!qt.layout.isValidCursorPosition(k))
+            continue;
+        const qreal a = qtLine.cursorToX(k0);
+        const qreal b = qtLine.cursorToX(k);
+        k0 = k;
+        if (a == b)
+            continue;
+        const qreal middle = (a + b) / 2;
+        const qsizetype expected = qt.firstPosition[std::size_t(qtLine.xToCursor(middle, QTextLine::CursorBetweenCharacters))];
+        const qsizetype got = positions.boundaryAt(middle);
+        if (got != expected && ++counts.mismatches <= 10)
+            ADD_FAILURE() << "boundary at x " << middle << " in \"" << qPrintable(qt.shown) << "\": " << got << ", Qt "
+                          << expected;
+    }
+}
+
+Counts checkTexts(const TextEngine& engine, const std::vector<QString>& texts, std::initializer_list<int> widths)
+{
+    Counts counts;
+    for (const QString& text : texts) {
+        for (int width : widths) {
+            std::vector<TextLine> lines;
+            engine.breakLines(text, width, lines);
+            for (const TextLine& line : lines)
+                checkLine(engine, text, line, counts);
+        }
+    }
+    return counts;
+}
+
+class LinePositionsTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(text_test::testFont());
+    const TextEngine& engine = *shared;
+};
+
+TEST_F(LinePositionsTest, LinesWithCharactersThatShowNothing)
+{
+    const std::vector<QString> texts = {
+        u"Plain words, 42 of them: fine."_qs,
+        u"\tTab at the start and\tin the middle\t"_qs,
+        u"a\u0080b\u009Fc\uFFFCd and \u0001\u0002 more"_qs,
+        u"\u0436\u0438\u0437\u043D\u044C 2024 \u03B1\u03B2\u03B3"_qs,
+        u"\u4E00\u4E8C\u4E09\u3002\u3042\u3044 12 \uAC00\uAC01"_qs,
+        u"Georgia \u05D0\u05D1\u05D2 268"_qs,
+        u"\u05D0\u05D1\u05D2 Georgia 268 \u05D3\u05D4"_qs,
+        u"\u0645\u062F\u064A\u0646\u0629 Tbilisi \u0627\u0644\u0639\u0631\u0628\u064A\u0629"_qs,
+        u"ok \U0001F600 emoji \U0001F468\u200D\U0001F469\u200D\U0001F467 and \U0001F1EC\U0001F1EA"_qs,
+        u"\u0915\u094D\u0937\u093F \u0928\u092E\u0938\u094D\u0924\u0947 \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"_qs,
+    };
+    const Counts counts = checkTexts(engine, texts, {1000, 60});
+    EXPECT_EQ(counts.mismatches, 0);
+    EXPECT_GT(counts.unshaped, 0);
+    EXPECT_GT(counts.rightToLeft, 0);
+    EXPECT_GT(counts.mixed, 0);
+}
+
+class LinePositionsCorpus : public LinePositionsTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(LinePositionsCorpus, EveryBoundaryAsQtLaysTheLineOut)
+{
+    std::vector<QString> texts = reference::corpus(GetParam());
+    if (texts.empty())
+        GTEST_SKIP() << "No corpus " << GetParam() << " in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
+    // Every 20th text, up to 60 of them, none longer than 600 units.
+    std::vector<QString> some;
+    for (std::size_t i = 0; i < texts.size() && some.size() < 60; i += 20)
+        some.push_back(texts[i].left(600));
+    const Counts counts = checkTexts(engine, some, {157, 307});
+    EXPECT_EQ(counts.mismatches, 0);
+    EXPECT_GT(counts.lines, 0);
+    std::printf("[          ] %s: %d lines, %d unshaped, %d right to left, %d mixed\n", GetParam(), counts.lines,
+                counts.unshaped, counts.rightToLeft, counts.mixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, LinePositionsCorpus,
+                         ::testing::Values("russian", "chinese", "japanese", "korean", "hebrew", "arabic", "persian",
+                                           "hindi", "thai", "emoji"));
+
+} // namespace

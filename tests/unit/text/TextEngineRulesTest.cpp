@@ -1,0 +1,100 @@
+// Rules of the text engine that a single character decides, each shown by a text that breaks or
+// measures otherwise when the rule is wrong: what is attached to the character before it, and
+// what takes no room.
+
+#include "tests/support/TextTestSupport.h"
+
+#include "text/TextEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using text::TextEngine;
+using text::TextExtent;
+
+namespace {
+
+std::string units(const QString& text)
+{
+    std::string out;
+    char buffer[8];
+    for (QChar c : text) {
+        std::snprintf(buffer, sizeof buffer, "%04X ", c.unicode());
+        out += buffer;
+    }
+    return out;
+}
+
+class TextEngineRules : public ::testing::Test
+{
+protected:
+    std::shared_ptr<const TextEngine> shared = TextEngine::ForFont(text_test::testFont());
+    const TextEngine& engine = *shared;
+};
+
+// A joiner binds the characters beside it: no line may end right after it, even where the
+// characters on each side would allow a break between them. Each case is checked against the
+// same characters without the joiner, which do break there, so that the joiner is what keeps
+// the line whole.
+TEST_F(TextEngineRules, NoBreakNextToAJoiner)
+{
+    const struct
+    {
+        const char* name;
+        QString joined;
+        QString apart;  // the same without the joiner: it breaks at width 1
+        int apartLines; // or -1 where the characters apart are not a break of their own
+    } cases[] = {
+        {"Thai letters", u"\u0E01\u200D\u0E01"_qs, u"\u0E01\u0E01"_qs, -1},
+        {"ideographs", u"\u4E00\u200D\u4E00"_qs, u"\u4E00\u4E00"_qs, 2},
+        {"kana", u"\u3042\u200D\u3042\u200D\u3042"_qs, u"\u3042\u3042\u3042"_qs, 3},
+        {"emoji sequence", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_qs, u"\U0001F468\U0001F469\U0001F467"_qs, 3},
+        {"joiner before a space-less letter", u"a\u200D\u4E00"_qs, u"a\u4E00"_qs, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine.measure(c.joined, 1).lines, 1) << units(c.joined);
+        std::vector<text::TextLine> lines;
+        engine.breakLines(c.joined, 1, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].length, c.joined.size());
+        if (c.apartLines >= 0) {
+            EXPECT_EQ(engine.measure(c.apart, 1).lines, c.apartLines) << units(c.apart);
+        }
+    }
+}
+
+// Control characters, C0 (but CR and LF, which end lines) and C1 to U+009F, and U+FFFC take no
+// room and show nothing: a text with them measures as the text without them, at any width.
+TEST_F(TextEngineRules, ControlCharactersTakeNoRoom)
+{
+    const struct
+    {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {u"a\u0080b\u009Fc"_qs, u"abc"_qs},
+        {u"\u009Eab\u009F"_qs, u"ab"_qs},
+        {u"x\u007Fy\u0085z"_qs, u"xyz"_qs},
+        {u"\u0001\u0008\u001Fq"_qs, u"q"_qs},
+        {u"W\uFFFCW"_qs, u"WW"_qs},
+        {u"\u0436\u009F\u0436 \u05D0\u0090\u05D1"_qs, u"\u0436\u0436 \u05D0\u05D1"_qs},
+        {u"\u4E00\u009F\u4E00\u0081\u4E00"_qs, u"\u4E00\u4E00\u4E00"_qs},
+        {u"\u0627\u009F\u0644"_qs, u"\u0627\u0644"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(units(c.text));
+        for (int width : {1, 12, 30, 1000}) {
+            const TextExtent with = engine.measure(c.text, width);
+            const TextExtent without = engine.measure(c.shown, width);
+            EXPECT_EQ(with.width, without.width) << "at width " << width;
+            EXPECT_EQ(with.lines, without.lines) << "at width " << width;
+        }
+    }
+    // The first character past the controls takes room.
+    EXPECT_GT(engine.measure(u"a\u00A0b"_qs, 1000).width, engine.measure(u"ab"_qs, 1000).width);
+}
+
+} // namespace
