@@ -4,7 +4,7 @@
 #include "chat_view/ChatAccessibleMessage.h"
 #include "chat_view/ChatControl.h"
 #include "chat_view/LinePositions.h"
-#include "platform/TextEngine.h"
+#include "text/TextEngine.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ std::unique_ptr<LinePositions> ChatAccessibleMessageText::Lines() const
         return nullptr;
     // The text lies BubbleInset pixels inside the outline.
     const int inset = TChatControl::BubbleInset;
-    return std::make_unique<LinePositions>(*platform::TextEngine::ForFont(control->font()),
+    return std::make_unique<LinePositions>(*text::TextEngine::ForFont(control->font()),
                                            control->Strings()->StringView(FItem.Index()),
                                            control->ClientWidth() / 2 - TChatControl::Margin,
                                            bubble.adjusted(inset, inset, -inset, -inset),

@@ -1,6 +1,6 @@
 #include "chat_view/ChatSelection.h"
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 #include "toolkit/TStringList.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ void ChatSelection::appendCopied(QString& to, QStringView text)
 {
     qsizetype runStart = 0;
     for (qsizetype k = 0; k < text.size(); ++k) {
-        if (!platform::CharClass::isInvisible(text[k].unicode()))
+        if (!text::CharClass::isInvisible(text[k].unicode()))
             continue;
         to.append(text.sliced(runStart, k - runStart));
         runStart = k + 1;

@@ -1,7 +1,7 @@
 #include "chat_view/LinePositions.h"
 
 #include "chat_view/LineLayouts.h"
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdint>
 
-LinePositions::LinePositions(const platform::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
+LinePositions::LinePositions(const text::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
                              bool alignRight, int reach)
     : FEngine(engine), FText(text), FRect(rect), FAlignRight(alignRight), FRightToLeft(text.isRightToLeft()),
       FReach(reach)
@@ -33,7 +33,7 @@ int LinePositions::lineLeft(int line) const
 {
     // As the bubble's text is drawn: against the right edge for the second participant and for
     // right-to-left text, against the left edge otherwise.
-    const platform::TextLine& l = (*FLines)[std::size_t(line)];
+    const text::TextLine& l = (*FLines)[std::size_t(line)];
     return FAlignRight || FRightToLeft ? FRect.left() + FRect.width() - l.width : FRect.left();
 }
 
@@ -46,7 +46,7 @@ QRect LinePositions::lineBox(int line) const
 int LinePositions::lineOf(qsizetype offset) const
 {
     const auto after = std::upper_bound(FLines->begin(), FLines->end(), offset,
-                                        [](qsizetype value, const platform::TextLine& l) { return value < l.start; });
+                                        [](qsizetype value, const text::TextLine& l) { return value < l.start; });
     return std::max(0, static_cast<int>(after - FLines->begin()) - 1);
 }
 
@@ -55,17 +55,17 @@ const LinePositions::LaidOut& LinePositions::laidOut(int line) const
     auto found = FLaidOut.find(line);
     if (found != FLaidOut.end())
         return found->second;
-    platform::TextLine l = (*FLines)[std::size_t(line)];
+    text::TextLine l = (*FLines)[std::size_t(line)];
     const int left = lineLeft(line);
     if (!FAlignRight && !FRightToLeft && &FEngine.fontFor(FText) == &FEngine.font()
         && std::int64_t(left) + l.width > FReach)
         l.length = FEngine.lengthReaching(FText, l, int(std::min<std::int64_t>(
                                                         std::int64_t(FReach) + FEngine.lineHeight() - left, INT_MAX)));
     LaidOut laid;
-    laid.text = platform::TextEngine::lineText(FText, l);
+    laid.text = text::TextEngine::lineText(FText, l);
     laid.offset.reserve(std::size_t(laid.text.size()) + 1);
     for (qsizetype k = l.start; k < l.start + l.length; ++k) {
-        if (!platform::CharClass::isInvisible(FText[k].unicode()))
+        if (!text::CharClass::isInvisible(FText[k].unicode()))
             laid.offset.push_back(k);
     }
     laid.offset.push_back(l.start + l.length);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TextEngine.h"
-#include "platform/TextLine.h"
+#include "text/TextEngine.h"
+#include "text/TextLine.h"
 
 #include <QPointF>
 #include <QRect>
@@ -39,7 +39,7 @@ public:
     // a line that starts at the left and is drawn unshaped is laid out only as far as it
     // reaches past there, as the text engine draws it, so that a long unbroken word costs what
     // the view shows of it.
-    LinePositions(const platform::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
+    LinePositions(const text::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
                   bool alignRight, int reach = std::numeric_limits<int>::max());
     ~LinePositions();
     LinePositions(const LinePositions&) = delete;
@@ -85,13 +85,13 @@ private:
     static int positionIn(const LaidOut& laid, qsizetype offset);
     int lineLeft(int line) const;
 
-    const platform::TextEngine& FEngine;
+    const text::TextEngine& FEngine;
     QStringView FText;
     QRect FRect;
     bool FAlignRight = false;
     bool FRightToLeft = false;
     int FReach;
-    std::vector<platform::TextLine> FOwnLines; // a short text's lines, broken for this object
-    const std::vector<platform::TextLine>* FLines;
+    std::vector<text::TextLine> FOwnLines; // a short text's lines, broken for this object
+    const std::vector<text::TextLine>* FLines;
     mutable std::map<int, LaidOut> FLaidOut;
 };

@@ -45,7 +45,7 @@ TEST_F(AccessibleText, LinesAreTheLinesTheBubbleShows)
     for (int width : {635, 400}) {
         resizeClient(width, 223);
         settle();
-        std::vector<platform::TextLine> lines;
+        std::vector<text::TextLine> lines;
         engine().breakLines(message, chat->ClientWidth() / 2 - TChatControl::Margin, lines);
         ASSERT_GE(lines.size(), 2u);
         QAccessibleTextInterface* text = textOf(0);

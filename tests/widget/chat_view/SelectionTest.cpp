@@ -78,9 +78,9 @@ protected:
     QRect textRect(int i) { return chat->MessageBubbleRect(i).adjusted(4, 4, -4, -4); }
 
     // Message i's lines as the engine breaks them at the control's wrapping width.
-    std::vector<platform::TextLine> linesOf(int i) const
+    std::vector<text::TextLine> linesOf(int i) const
     {
-        std::vector<platform::TextLine> lines;
+        std::vector<text::TextLine> lines;
         engine().breakLines(chat->Strings()->StringView(i), chat->ClientWidth() / 2 - TChatControl::Margin, lines);
         return lines;
     }
@@ -95,9 +95,9 @@ protected:
     QtLine qtLine(int i, int lineIndex)
     {
         const QStringView text = chat->Strings()->StringView(i);
-        const platform::TextLine line = linesOf(i)[std::size_t(lineIndex)];
+        const text::TextLine line = linesOf(i)[std::size_t(lineIndex)];
         QtLine result;
-        result.text = platform::TextEngine::lineText(text, line);
+        result.text = text::TextEngine::lineText(text, line);
         result.layout = std::make_unique<QTextLayout>(result.text, engine().fontFor(text));
         QTextOption option;
         option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -279,7 +279,7 @@ TEST_F(Selection, RealTextOfEveryScriptIsHighlightedAsQtHighlightsIt)
             chat->AddMessage(std::uint8_t(taken % 2), texts[k]);
             settle();
             const auto lines = linesOf(0);
-            const QString lineText = platform::TextEngine::lineText(texts[k], lines[0]);
+            const QString lineText = text::TextEngine::lineText(texts[k], lines[0]);
             if (lines.size() > 4 || lineText.size() != lines[0].length || lineText.size() < 8)
                 continue; // lines without characters that show nothing, so that offsets are the line's
             // The middle half of the first line, from grapheme boundary to grapheme boundary.
