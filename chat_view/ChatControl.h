@@ -4,6 +4,7 @@
 #include "chat_view/LayoutKey.h"
 #include "chat_view/MeasureCache.h"
 #include "chat_view/ScrollBarScale.h"
+#include "toolkit/Export.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
 #include "toolkit/TStringList.h"
@@ -55,7 +56,7 @@
 // every message (drawing those that reach the client area), records each text top in
 // FMessageTops and the total height in FContentHeight, then scrolls to the bottom. Other paints
 // use the recorded tops to draw only the bubbles that reach the client area.
-class TChatControl : public TCustomControl
+class CHAT_EXPORT TChatControl : public TCustomControl
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color1 READ Color1 WRITE SetColor1)

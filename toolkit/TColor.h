@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <QColor>
 #include <QPalette>
 
@@ -26,7 +28,7 @@ constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
 constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
 // The palette entry a system colour stands for.
-QPalette::ColorRole SystemColorRole(TColor color);
+CHAT_EXPORT QPalette::ColorRole SystemColorRole(TColor color);
 
 // The colour to paint with: a system colour is looked up in the palette.
-QColor ColorToQColor(TColor color, const QPalette& palette);
+CHAT_EXPORT QColor ColorToQColor(TColor color, const QPalette& palette);

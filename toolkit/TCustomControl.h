@@ -2,6 +2,7 @@
 
 #include "platform/ScrollBar.h"
 #include "toolkit/ControlLayout.h"
+#include "toolkit/Export.h"
 #include "toolkit/TCanvas.h"
 #include "toolkit/TMessage.h"
 
@@ -18,7 +19,7 @@
 // button over the client area runs Click, and the wheel runs DoMouseWheel. The client area is
 // the scroll area's viewport; a vertical scroll bar beside it exists when CreateParams asks for
 // WS_VSCROLL, and its commands arrive as WM_VSCROLL.
-class TCustomControl : public QAbstractScrollArea
+class CHAT_EXPORT TCustomControl : public QAbstractScrollArea
 {
     Q_OBJECT
     Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign)

@@ -1,0 +1,37 @@
+# The library programs link: chattranscript, the target ChatTranscript::ChatTranscript of the
+# installed CMake package and the pkg-config module chattranscript.
+#
+# Shared (BUILD_SHARED_LIBS, the default): libchattranscript.so.<major> made of the static
+# libraries of the layers platform, toolkit, common and chat_view, each compiled as position-
+# independent code with its symbols hidden; what it exports is marked CHAT_EXPORT
+# (toolkit/Export.h). One library rather than one per layer: the layers are one interface to its
+# users (the control's header reaches down to platform/), a program loads and relocates one file,
+# and the layers below the interface (platform/, and the text engine under it) need no marks of
+# their own, as nothing outside the library calls them. Each layer's tests still link that layer's
+# static library alone.
+#
+# Static: an interface library over the layers' static libraries, which are installed.
+if(BUILD_SHARED_LIBS)
+  add_library(chattranscript SHARED)
+  # The layers' object files, every one of them: the interface is spread over all of them.
+  foreach(layer IN ITEMS platform toolkit common chat_view)
+    target_sources(chattranscript PRIVATE $<TARGET_OBJECTS:${layer}>)
+    add_dependencies(chattranscript ${layer})
+  endforeach()
+  target_link_libraries(chattranscript PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_include_directories(chattranscript PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  # Every symbol the layers use is found when the library is linked, not by the program.
+  target_link_options(chattranscript PRIVATE -Wl,--no-undefined)
+  set_target_properties(chattranscript PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+  foreach(layer IN ITEMS toolkit common chat_view)
+    target_compile_definitions(${layer} PRIVATE CHAT_BUILDING_LIBRARY)
+  endforeach()
+else()
+  add_library(chattranscript INTERFACE)
+  target_link_libraries(chattranscript INTERFACE chat_view common toolkit)
+  # What uses the static libraries sees empty export marks.
+  target_compile_definitions(toolkit PUBLIC CHAT_STATIC_LIBRARY)
+endif()
+set_target_properties(chattranscript PROPERTIES EXPORT_NAME ChatTranscript)
