@@ -33,10 +33,16 @@ if(BUILD_SHARED_LIBS)
   set(CPACK_COMPONENTS_ALL Library Development Runtime)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Library)
   set(CPACK_COMPONENT_RUNTIME_DEPENDS Library)
-  # The shlibs file that tells dpkg-shlibdeps which package a program linking the library needs;
-  # the ldconfig trigger comes from the scripts CPack writes.
-  set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
-  set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # The shlibs file that tells dpkg-shlibdeps which package a program linking the library needs
+  # (CPack writes one for each package holding a library with a SONAME: the library package).
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # dpkg's ldconfig trigger rather than the scripts calling ldconfig that CPack writes.
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLibraryScripts.cmake)
+  # dpkg-shlibdeps runs in each package's folder and finds the library in the library package's
+  # folder beside it; the dependency on that package is the one on the component.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../Library/usr/${CMAKE_INSTALL_LIBDIR})
 else()
   set(CPACK_COMPONENTS_ALL Development Runtime)
 endif()
@@ -95,6 +101,9 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
     DESTINATION ${CHAT_INSTALL_DOCDIR}/${package} COMPONENT ${component})
   chat_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian ${CHAT_INSTALL_DOCDIR}/${package} ${component})
+  # What lintian reports and why it is right for these packages (the file says).
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${package} COMPONENT ${component})
 endforeach()
 
 include(CPack)

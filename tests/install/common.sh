@@ -33,6 +33,15 @@ if data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR":
     print("%d %d" % struct.unpack(">II", data[16:24]))' "$1"
 }
 
+# Whether PROGRAM loads libchattranscript from the folder DIR (ldd's list is kept in a file: a
+# grep -q ending the pipe early would make ldd fail under pipefail).
+loads_library() { # loads_library PROGRAM DIR
+  ldd "$1" >"$SCRATCH/ldd.txt"
+  grep -q "libchattranscript\.so\.[0-9]* => $(readlink -f "$2")/" "$SCRATCH/ldd.txt" ||
+    { echo "$1 loads: $(grep chattranscript "$SCRATCH/ldd.txt")" >&2; return 1; }
+  ok "$(basename "$1") loads libchattranscript from $2"
+}
+
 # What the build was configured with.
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; } # cache_value NAME
 
@@ -91,8 +100,9 @@ check_shared_library() { # check_shared_library PREFIX LIBDIR VERSION
 # The Designer plugin PLUGIN links the shared library and exports only Qt's plugin entry points.
 check_plugin_links_library() { # check_plugin_links_library PLUGIN
   local plugin=$1 exported
-  readelf -d "$plugin" | grep -q 'NEEDED.*\[libchattranscript\.so\.[0-9]*\]' ||
-    fail "the Designer plugin does not link libchattranscript: $(readelf -d "$plugin" | grep NEEDED | tr -s ' ')"
+  readelf -d "$plugin" >"$SCRATCH/plugin.dynamic"
+  grep -q 'NEEDED.*\[libchattranscript\.so\.[0-9]*\]' "$SCRATCH/plugin.dynamic" ||
+    fail "the Designer plugin does not link libchattranscript: $(grep NEEDED "$SCRATCH/plugin.dynamic" | tr -s ' ')"
   ok "the Designer plugin links the shared library"
   exported=$(nm -D --defined-only "$plugin" | awk '$2 ~ /^[TDBVWRi]$/ && $3 !~ /^_(edata|end|_bss_start)$/ {print $3}' | sort | tr '\n' ' ')
   expect_eq "$exported" "qt_plugin_instance qt_plugin_query_metadata_v2 " "the Designer plugin's exported symbols"
@@ -113,8 +123,7 @@ check_pkg_config_example() { # check_pkg_config_example PREFIX LIBDIR NAME
     { cat "$program-build.log" >&2; fail "building the example with pkg-config's flags failed"; }
   ok "the example builds with $CXX and pkg-config --cflags --libs chattranscript"
   if [ "$SHARED" = ON ]; then
-    ldd "$program" | grep -q "libchattranscript\.so\.[0-9]* => $(readlink -f "$prefix/$libdir")/" ||
-      fail "the example built with pkg-config does not load the installed library: $(ldd "$program" | grep chattranscript)"
+    loads_library "$program" "$prefix/$libdir" || fail "the example built with pkg-config does not load the installed library"
     ok "it loads the installed shared library"
   fi
   unset PKG_CONFIG_PATH
@@ -135,8 +144,7 @@ check_example() { # check_example PREFIX LIBDIR FOLDER-NAME
     { tail -30 "$example-build.log" >&2; fail "building the example failed"; }
   ok "the example builds against the package"
   if [ "$SHARED" = ON ]; then
-    ldd "$example/chat-example" | grep -q "libchattranscript\.so\.[0-9]* => $(readlink -f "$prefix/$libdir")/" ||
-      fail "the example does not load the installed library: $(ldd "$example/chat-example" | grep chattranscript)"
+    loads_library "$example/chat-example" "$prefix/$libdir" || fail "the example does not load the installed library"
     ok "it loads the installed shared library"
   fi
   run_example "$example/chat-example" "$3"

@@ -40,7 +40,8 @@ for size in 16 32 48 64 128 256; do
 done
 if [ "$SHARED" = ON ]; then
   check_shared_library "$prefix" "$libdir" "$VERSION"
-  readelf -d "$prefix/bin/chat-demo" | grep -q 'NEEDED.*\[libchattranscript\.so\.' || fail "chat-demo does not link the shared library"
+  readelf -d "$prefix/bin/chat-demo" >"$SCRATCH/chat-demo.dynamic"
+  grep -q 'NEEDED.*\[libchattranscript\.so\.' "$SCRATCH/chat-demo.dynamic" || fail "chat-demo does not link the shared library"
   ok "chat-demo links the shared library"
 fi
 plugin=""
