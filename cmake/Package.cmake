@@ -6,6 +6,15 @@
 #
 # each with its copyright file and Debian changelog, their dependencies on shared libraries found
 # by dpkg-shlibdeps. They are made when dpkg's tools are there.
+find_program(CHAT_DPKG_DEB dpkg-deb)
+find_program(CHAT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(CHAT_FILE file)
+if(NOT CHAT_DPKG_DEB OR NOT CHAT_DPKG_SHLIBDEPS OR NOT CHAT_FILE)
+  message(STATUS "Debian packages: not made (cpack needs dpkg-deb, dpkg-shlibdeps and file: Debian packages dpkg-dev and file)")
+  set(CHAT_PACKAGES OFF)
+  return()
+endif()
+set(CHAT_PACKAGES ON)
 set(CPACK_PACKAGE_NAME chat-transcript)
 set(CPACK_PACKAGE_VENDOR "Chat transcript developers")
 set(CPACK_PACKAGE_CONTACT "Chat transcript developers <chat-transcript@example.org>")
