@@ -20,8 +20,11 @@ if(BUILD_SHARED_LIBS)
   endforeach()
   target_link_libraries(chattranscript PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   target_include_directories(chattranscript PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
-  # Every symbol the layers use is found when the library is linked, not by the program.
-  target_link_options(chattranscript PRIVATE -Wl,--no-undefined)
+  # Every symbol the layers use is found when the library is linked, not by the program (but for
+  # the sanitizers' run-time functions, which clang leaves to the program).
+  if(NOT CHAT_SANITIZE AND NOT CHAT_FUZZ)
+    target_link_options(chattranscript PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(chattranscript PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR})

@@ -32,7 +32,7 @@ cleanup() {
   local status=$?
   for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
   if [ $keep -eq 0 ]; then rm -rf "$target"; fi
-  [ $status -eq 0 ] || echo "the root: $target${keep:+ (kept)}" >&2
+  [ $status -eq 0 ] || [ $keep -eq 0 ] || echo "the root: $target (kept)" >&2
   exit $status
 }
 trap cleanup EXIT
@@ -43,7 +43,9 @@ elapsed() { echo "$(( $(date +%s) - start )) s"; }
 
 say "making a Debian 12 root with qt6-base-dev, cmake and g++ in $target"
 rm -rf "$target"
-mmdebstrap --variant=apt --include=qt6-base-dev,cmake,g++ --quiet bookworm "$target" \
+# As `apt install qt6-base-dev cmake g++` would: with the packages they recommend (make, for one).
+mmdebstrap --variant=apt --include=qt6-base-dev,cmake,g++ --aptopt='APT::Install-Recommends "true"' \
+  --quiet bookworm "$target" \
   "deb http://deb.debian.org/debian bookworm main" "deb http://deb.debian.org/debian bookworm-updates main" \
   "deb http://deb.debian.org/debian-security bookworm-security main"
 for m in proc dev; do
