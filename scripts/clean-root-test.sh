@@ -69,11 +69,12 @@ say "cmake -S . -B b && cmake --build b, with nothing but qt6-base-dev, cmake an
 in_root "cd /src && cmake -S . -B /b > /configure.log 2>&1 || { cat /configure.log; exit 1; }"
 cp "$target/configure.log" "$target/configure-stock.log"
 sed -n 's/^-- //p' "$target/configure.log" | grep -E 'not built|not made|not added|cannot build|found with|capacity' | sed 's/^/   /'
-for what in "Tests and benchmarks: not built" "Designer plugin: not built" "Debian packages: not made" "Fuzzing: scripts/fuzz.sh cannot build"; do
+for what in "Tests and benchmarks: not built" "Designer plugin: not built" "Debian packages: not made" \
+    "Fuzzing: scripts/fuzz.sh cannot build" "API reference: not made"; do
   expect=$(grep -c "^-- $what" "$target/configure.log" || true)
   [ "$expect" = 1 ] || fail "configure said \"$what\" $expect times, not once"
 done
-ok "configure says once each that the tests, the Designer plugin, the packages and the fuzz targets are left out"
+ok "configure says once each that the tests, the Designer plugin, the packages, the fuzz targets and the API reference are left out"
 ! grep -qi 'CMake Error\|CMake Warning' "$target/configure.log" || { cat "$target/configure.log"; fail "configure reported an error or a warning"; }
 ok "configure reports no error and no warning"
 in_root "cmake --build /b -j\$(nproc) > /build.log 2>&1 || { tail -40 /build.log; exit 1; }"
@@ -81,12 +82,15 @@ for f in b/app/chat-demo b/libchattranscript.so.1.0.0; do
   [ -f "$target/$f" ] || fail "the build made no $f"
 done
 ok "the build made the library and the program ($(elapsed))"
-in_root "QT_QPA_PLATFORM=offscreen timeout 5 /b/app/chat-demo > /run.log 2>&1; test \$? -eq 124" ||
+# It runs until its window is closed: still running after 5 s, it is ended by timeout (124).
+in_root "status=0; QT_QPA_PLATFORM=offscreen timeout 5 /b/app/chat-demo > /run.log 2>&1 || status=\$?; test \$status -eq 124" ||
   { cat "$target/run.log"; fail "the program built in the clean root ended by itself"; }
 ok "the program runs offscreen until it is ended"
 
 say "adding dpkg's tools and making the Debian packages"
-in_root "apt-get install -y -q --no-install-recommends dpkg-dev file > /apt.log 2>&1 || { tail /apt.log; exit 1; }"
+# mmdebstrap leaves the root without package lists.
+in_root "apt-get update -q > /apt.log 2>&1 || { tail /apt.log; exit 1; }"
+in_root "apt-get install -y -q --no-install-recommends dpkg-dev file >> /apt.log 2>&1 || { tail /apt.log; exit 1; }"
 in_root "cmake /b > /configure.log 2>&1 && cmake --build /b -j\$(nproc) > /build.log 2>&1 && cd /b && cpack -G DEB -B /packages > /cpack.log 2>&1" ||
   { tail -30 "$target/cpack.log"; fail "making the packages failed"; }
 packages=$(cd "$target/packages" && ls *.deb | sort | tr '\n' ' ')
@@ -109,7 +113,7 @@ in_root "apt-get install -y -q --no-install-recommends /packages/*.deb > /apt.lo
 in_root "dpkg-query -W -f '\${Package} \${Version} \${Status}\n' libchattranscript1 libchattranscript-dev chat-demo" | sed 's/^/   /'
 in_root "test \"\$(ldconfig -p | grep -c 'libchattranscript.so.1 ')\" -ge 1" || fail "ldconfig does not know the installed library"
 ok "the packages are installed, and ldconfig knows the library"
-in_root "QT_QPA_PLATFORM=offscreen timeout 5 chat-demo > /run.log 2>&1; test \$? -eq 124" ||
+in_root "status=0; QT_QPA_PLATFORM=offscreen timeout 5 chat-demo > /run.log 2>&1 || status=\$?; test \$status -eq 124" ||
   { cat "$target/run.log"; fail "the installed chat-demo ended by itself"; }
 ok "the installed chat-demo runs offscreen until it is ended"
 in_root "man -w chat-demo >/dev/null 2>&1 || test -f /usr/share/man/man1/chat-demo.1.gz" || fail "the manual page is not installed"
@@ -123,7 +127,9 @@ in_root "apt-get install -y -q --no-install-recommends pkgconf > /apt.log 2>&1 |
 in_root "g++ -std=c++20 -fPIC -o /example-pkg /src/examples/embed/main.cpp \$(pkg-config --cflags --libs chattranscript)" ||
   fail "the example does not build with pkg-config's flags"
 in_root "QT_QPA_PLATFORM=offscreen timeout 60 /example-pkg --grab /example-pkg.png" || fail "the example built with pkg-config did not run"
-in_root "ldd /example-pkg | grep -q 'libchattranscript.so.1 => /usr/lib/$(in_root "dpkg-architecture -qDEB_HOST_MULTIARCH")/'" ||
+multiarch=$(in_root "dpkg-architecture -qDEB_HOST_MULTIARCH")
+in_root "ldd /example-pkg > /ldd.txt; lib=\$(sed -n 's/.*libchattranscript[.]so[.]1 => \([^ ]*\).*/\1/p' /ldd.txt);
+  test \"\$(readlink -f \"\$lib\")\" = /usr/lib/$multiarch/libchattranscript.so.1.0.0" ||
   fail "the example built with pkg-config does not load the installed library"
 ok "the example builds with pkg-config --cflags --libs chattranscript and runs"
 say "all checks passed in $(elapsed)"
