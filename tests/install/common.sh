@@ -112,6 +112,7 @@ check_plugin_links_library() { # check_plugin_links_library PLUGIN
 # under PREFIX, with the compiler alone, and runs it.
 check_pkg_config_example() { # check_pkg_config_example PREFIX LIBDIR NAME
   local prefix=$1 libdir=$2 program=$SCRATCH/$3 flags
+  command -v pkg-config >/dev/null || { say "pkg-config is missing (Debian package pkgconf): not checked"; return 0; }
   export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
   expect_eq "$(pkg-config --modversion chattranscript)" "$VERSION" "pkg-config --modversion chattranscript"
   expect_eq "$(readlink -f "$(pkg-config --variable=libdir chattranscript)")" "$(readlink -f "$prefix/$libdir")" \

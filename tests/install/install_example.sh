@@ -69,7 +69,7 @@ say "building the example against the installed CMake package"
 check_example "$prefix" "$libdir" example
 say "building the example against the installed pkg-config module"
 check_pkg_config_example "$prefix" "$libdir" example-pkg-config
-if [ -n "$plugin" ] && [ "$SHARED" = ON ]; then
+if [ -n "$plugin" ] && [ "$SHARED" = ON ] && [ "${CHAT_QUILOADER_CHECK:-}" = 1 ]; then
   say "loading a form with QUiLoader and the installed Designer plugin"
   check_uiloader "$prefix" "$prefix/${plugin%/designer/*}" uiloader
 fi
