@@ -11,13 +11,41 @@
 # static library alone.
 #
 # Static: an interface library over the layers' static libraries, which are installed.
+
+# chat_layers_of(VARIABLE TARGET...): the project's static libraries that the TARGETs are or link,
+# directly or through one another, the upper ones first: the layers, whichever there are.
+function(chat_layers_of variable)
+  set(layers "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue target)
+    if(target IN_LIST layers OR NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported OR NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    list(APPEND layers ${target})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  set(${variable} ${layers} PARENT_SCOPE)
+endfunction()
+chat_layers_of(CHAT_LAYERS chat_view common)
+
 if(BUILD_SHARED_LIBS)
   add_library(chattranscript SHARED)
-  # The layers' object files, every one of them: the interface is spread over all of them.
-  foreach(layer IN ITEMS platform toolkit common chat_view)
+  # The layers' object files, every one of them: the interface is spread over all of them. The
+  # layers' own libraries are linked too, for what they link in turn (Qt and the like); their
+  # object files are all in already, so nothing more is taken from them.
+  foreach(layer IN LISTS CHAT_LAYERS)
     target_sources(chattranscript PRIVATE $<TARGET_OBJECTS:${layer}>)
-    add_dependencies(chattranscript ${layer})
   endforeach()
+  target_link_libraries(chattranscript PRIVATE ${CHAT_LAYERS})
   target_link_libraries(chattranscript PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   target_include_directories(chattranscript PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   # Every symbol the layers use is found when the library is linked, not by the program (but for

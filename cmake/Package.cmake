@@ -59,7 +59,7 @@ endif()
 # A library compiled with Qt's private headers works with the Qt release it was built against
 # alone: Qt's core library provides qt6-base-abi (= its version) for that.
 set(chat_qt_private_users "")
-foreach(layer IN LISTS chat_layers)
+foreach(layer IN LISTS CHAT_LAYERS)
   get_target_property(libraries ${layer} LINK_LIBRARIES)
   if(libraries MATCHES "Qt6::[A-Za-z]+Private")
     list(APPEND chat_qt_private_users ${layer})

@@ -97,15 +97,23 @@ check_shared_library() { # check_shared_library PREFIX LIBDIR VERSION
   ok "the library exports $(wc -l <<<"$exported") symbols: TChatControl's among them, none of platform::"
 }
 
-# The Designer plugin PLUGIN links the shared library and exports only Qt's plugin entry points.
+# The Designer plugin PLUGIN links the shared library and exports Qt's plugin entry points and
+# nothing of its own or of the library's: no copy of the controls' classes (an unoptimized build
+# may also export what Qt's headers define inline, which is Qt's).
 check_plugin_links_library() { # check_plugin_links_library PLUGIN
-  local plugin=$1 exported
+  local plugin=$1 exported own
   readelf -d "$plugin" >"$SCRATCH/plugin.dynamic"
   grep -q 'NEEDED.*\[libchattranscript\.so\.[0-9]*\]' "$SCRATCH/plugin.dynamic" ||
     fail "the Designer plugin does not link libchattranscript: $(grep NEEDED "$SCRATCH/plugin.dynamic" | tr -s ' ')"
   ok "the Designer plugin links the shared library"
-  exported=$(nm -D --defined-only "$plugin" | awk '$2 ~ /^[TDBVWRi]$/ && $3 !~ /^_(edata|end|_bss_start)$/ {print $3}' | sort | tr '\n' ' ')
-  expect_eq "$exported" "qt_plugin_instance qt_plugin_query_metadata_v2 " "the Designer plugin's exported symbols"
+  nm -DC --defined-only "$plugin" | awk '$2 ~ /^[TDBVWRiu]$/' | cut -d' ' -f3- |
+    grep -Ev '^_(edata|end|_bss_start)$' >"$SCRATCH/plugin.exports" || true
+  grep -qx 'qt_plugin_instance' "$SCRATCH/plugin.exports" && grep -qx 'qt_plugin_query_metadata_v2' "$SCRATCH/plugin.exports" ||
+    fail "the Designer plugin does not export Qt's plugin entry points: $(cat "$SCRATCH/plugin.exports")"
+  own=$(grep -Ev '^qt_plugin_(instance|query_metadata_v2)$' "$SCRATCH/plugin.exports" |
+    grep -Ev '^((typeinfo( name)?|vtable) for )?Q[A-Za-z]*(::|$)' || true)
+  [ -z "$own" ] || fail "the Designer plugin exports symbols of its own or of the library: $(head -5 <<<"$own")"
+  ok "the Designer plugin exports $(wc -l <"$SCRATCH/plugin.exports") symbols: Qt's plugin entry points, nothing of the controls"
 }
 
 # Builds the example (examples/embed) against the pkg-config module chattranscript installed
