@@ -117,10 +117,15 @@ for colour in A6CAF0 C0DCC0; do
   [ "$n" -ge 400 ] || fail "the icon rendered at 64 pixels has only $n pixels of #$colour"
   ok "the icon rendered at 64 pixels has $n pixels of #$colour"
 done
-# The PNG icons show the same at their sizes (packaging/icons, made from the SVG).
+# The PNG icons are the SVG icon drawn at their sizes (packaging/icons, made by scripts/icons.sh):
+# each is what rsvg-convert draws of the packaged SVG now, to the pixel, so an SVG changed
+# without drawing the PNGs again fails here.
 for size in 16 32 48 64 128 256; do
   png=$root/usr/share/icons/hicolor/${size}x$size/apps/$(field Icon).png
   expect_eq "$(png_size "$png")" "$size $size" "the size of the PNG icon in ${size}x$size"
+  rsvg-convert -w $size -h $size "$icon" -o "$SCRATCH/icon-$size.png"
+  expect_eq "$(compare -metric AE "$png" "$SCRATCH/icon-$size.png" null: 2>&1 || true)" 0 \
+    "pixels of the $size-pixel PNG icon unlike the SVG drawn at that size"
 done
 convert "$root/usr/share/icons/hicolor/64x64/apps/$(field Icon).png" -background '#FFFFFF' -flatten -depth 8 "ppm:$SCRATCH/icon-png.ppm"
 for colour in A6CAF0 C0DCC0; do
