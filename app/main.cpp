@@ -2,6 +2,7 @@
 #include "toolkit/TApplication.h"
 
 #include <QFont>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,12 @@ int main(int argc, char** argv)
     // once Debian's Latin Noto fonts are installed. The substitute keeps DejaVu Sans, the face the
     // program is laid out and tested with; a real Tahoma, where installed, still comes first.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    // The window's icon: the PNG sizes the packages install beside the SVG icon, built into the
+    // program, as Qt reads PNG without an image plugin for SVG.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/chat-demo-%1.png").arg(size), QSize(size, size));
+    application.setWindowIcon(icon);
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(Form4);

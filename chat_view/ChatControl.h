@@ -6,6 +6,7 @@
 #include "chat_view/MessageListWatch.h"
 #include "chat_view/ScrollBarScale.h"
 #include "chat_view/SelectionGesture.h"
+#include "toolkit/Export.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TCustomControl.h"
 #include "toolkit/TFont.h"
@@ -73,7 +74,7 @@ class MeasureCache;
 // parent's Window colour unless set otherwise, a style sheet's background-color included). The
 // text over a bubble is the palette's text colour where it contrasts with the bubble at least
 // 4.5:1, and otherwise black or white, whichever contrasts more.
-class TChatControl : public TCustomControl
+class CHAT_EXPORT TChatControl : public TCustomControl
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color1 READ Color1AsQColor WRITE SetColor1 RESET ResetColor1 NOTIFY color1Changed)

@@ -1,11 +1,16 @@
-# What `cmake --install` puts under the prefix, in two components:
+# What `cmake --install` puts under the prefix, in three components:
 #
-#   Development  the layers' headers and static libraries, and the CMake package ChatTranscript
-#                with the namespaced targets ChatTranscript::Text, ::Platform, ::Toolkit,
-#                ::Common and ::ChatView (plus the Designer plugin, when it is built: designer/)
-#   Runtime      the program chat-demo, its desktop entry and its icon
+#   Library      the shared library libchattranscript.so.<major> (with BUILD_SHARED_LIBS)
+#   Development  the headers, the library's link name (or the layers' static libraries), the
+#                CMake package ChatTranscript with the target ChatTranscript::ChatTranscript
+#                (and ::ChatView, ::Toolkit, ::Common, ::Platform, ::Text naming the same), the
+#                pkg-config module chattranscript, and the Designer plugin when it is built
+#                (designer/)
+#   Runtime      the program chat-demo, its manual page, desktop entry, icons and AppStream
+#                metainfo
 #
-# and how CPack makes one Debian package of each (packaging/, README.md).
+# and how CPack makes one Debian package of each (packaging/, README.md). The libraries go to
+# the multiarch folder (lib/x86_64-linux-gnu) under the prefix /usr, as Debian's do.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -14,32 +19,47 @@ include(CMakePackageConfigHelpers)
 # root (#include "chat_view/ChatControl.h") work unchanged under this folder.
 set(CHAT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ChatTranscript)
 set(CHAT_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ChatTranscript)
+set(CHAT_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc)
 
-set(chat_exported_layers text platform toolkit common chat_view)
-set(chat_export_names Text Platform Toolkit Common ChatView)
-foreach(layer export_name IN ZIP_LISTS chat_exported_layers chat_export_names)
+# The layers (cmake/Library.cmake): chat_view is ChatTranscript::ChatView and
+# libchattranscript-chatview.a where they are installed (static builds).
+foreach(layer IN LISTS CHAT_LAYERS)
+  string(REPLACE "_" ";" words ${layer})
+  set(export_name "")
+  foreach(word IN LISTS words)
+    string(SUBSTRING ${word} 0 1 first)
+    string(SUBSTRING ${word} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND export_name ${first}${rest})
+  endforeach()
   string(TOLOWER ${export_name} library_name)
   set_target_properties(${layer} PROPERTIES
     EXPORT_NAME ${export_name}
     # libplatform.a would be too plain a name in a shared library folder.
     OUTPUT_NAME chattranscript-${library_name})
-  # A library built with the sanitizers needs their run-time libraries in every program that
-  # links it.
-  if(CHAT_SANITIZE)
-    target_link_options(${layer} INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
-  endif()
   get_target_property(layer_sources ${layer} SOURCES)
   list(FILTER layer_sources INCLUDE REGEX "\\.h$")
   install(FILES ${layer_sources} DESTINATION ${CHAT_INSTALL_INCLUDEDIR}/${layer} COMPONENT Development)
 endforeach()
+# A library built with the sanitizers needs their run-time libraries in every program that links it.
+if(CHAT_SANITIZE)
+  target_link_options(chattranscript INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+endif()
 
-install(TARGETS ${chat_exported_layers} EXPORT ChatTranscriptTargets
+if(BUILD_SHARED_LIBS)
+  set(chat_installed_targets chattranscript)
+else()
+  set(chat_installed_targets chattranscript ${CHAT_LAYERS})
+endif()
+install(TARGETS ${chat_installed_targets} EXPORT ChatTranscriptTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Library NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   INCLUDES DESTINATION ${CHAT_INSTALL_INCLUDEDIR})
 install(EXPORT ChatTranscriptTargets
   NAMESPACE ChatTranscript::
   DESTINATION ${CHAT_INSTALL_CMAKEDIR}
   COMPONENT Development)
+set(CHAT_PACKAGE_SHARED ${BUILD_SHARED_LIBS})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/ChatTranscriptConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ChatTranscriptConfig.cmake
   INSTALL_DESTINATION ${CHAT_INSTALL_CMAKEDIR})
@@ -51,44 +71,58 @@ install(FILES
   DESTINATION ${CHAT_INSTALL_CMAKEDIR}
   COMPONENT Development)
 
+# The pkg-config module: its prefix is found from where the file is, so that the install can be
+# moved (cmake --install --prefix, a package's root).
+file(RELATIVE_PATH CHAT_PC_PREFIX_FROM_PCFILEDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" CHAT_PC_PREFIX_FROM_PCFILEDIR "${CHAT_PC_PREFIX_FROM_PCFILEDIR}")
+if(BUILD_SHARED_LIBS)
+  set(CHAT_PC_LIBS "-lchattranscript")
+  set(CHAT_PC_CFLAGS "")
+else()
+  set(CHAT_PC_LIBS "")
+  foreach(layer IN LISTS CHAT_LAYERS)
+    get_target_property(name ${layer} OUTPUT_NAME)
+    string(APPEND CHAT_PC_LIBS " -l${name}")
+  endforeach()
+  string(STRIP "${CHAT_PC_LIBS}" CHAT_PC_LIBS)
+  set(CHAT_PC_CFLAGS " -DCHAT_STATIC_LIBRARY")
+endif()
+if(CHAT_SANITIZE)
+  string(APPEND CHAT_PC_LIBS " -fsanitize=address,undefined")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/chattranscript.pc.in ${PROJECT_BINARY_DIR}/chattranscript.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/chattranscript.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
+
 install(TARGETS chat-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/chat-demo.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/chat-demo.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT Runtime)
+# The icon as PNG beside the SVG, for desktops and toolkits without an SVG renderer
+# (packaging/icons, made from the SVG by scripts/icons.sh).
+set(CHAT_ICON_SIZES 16 32 48 64 128 256)
+foreach(size IN LISTS CHAT_ICON_SIZES)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/chat-demo-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME chat-demo.png COMPONENT Runtime)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.chat_demo.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
 
-# Debian packages: chat-demo (the program) and chat-transcript-dev (the library), their
-# dependencies on shared libraries found by dpkg-shlibdeps.
-set(CPACK_PACKAGE_NAME chat-transcript)
-set(CPACK_PACKAGE_VENDOR "Chat transcript developers")
-set(CPACK_PACKAGE_CONTACT "Chat transcript developers <chat-transcript@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://example.org/chat-transcript")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL Runtime Development)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME chat-demo)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME chat-transcript-dev)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-# The static libraries need Qt's development files to be linked; the fonts are what the
-# transcript is drawn with on a plain system, those of scripts/setup.sh (README.md, Fonts): one
-# for each script, and no Latin Noto family, which would take over "Tahoma".
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
-set(CHAT_FONT_PACKAGES fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva
-  fonts-tlwg-garuda-ttf fonts-noto-ui-core fonts-tibetan-machine fonts-sil-abyssinica)
-list(JOIN CHAT_FONT_PACKAGES ", " CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS)
-set(CPACK_COMPONENT_RUNTIME_DISPLAY_NAME "Chat transcript demo")
-# Each description's first line is the package's summary.
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Chat transcript demo program
-A window with a transcript of speech bubbles between two participants, one input box for each
-and a button that fills the transcript with random messages.")
-set(CPACK_COMPONENT_DEVELOPMENT_DISPLAY_NAME "Chat transcript control, development files")
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Chat transcript control for Qt Widgets, development files
-Headers, static libraries and the CMake package ChatTranscript of the control TChatControl,
-which shows a transcript of speech bubbles and stays fast with a million messages; and a
-Qt Designer plugin for the control where the build had Designer's development files.")
-include(CPack)
+# The manual page and the Debian changelog, compressed as Debian's packages keep them (gzip -9n:
+# no name or time stamp in the file, so the packages are the same from one build to the next).
+find_program(CHAT_GZIP gzip)
+function(chat_gzip source destination component)
+  get_filename_component(name ${source} NAME)
+  set(output ${PROJECT_BINARY_DIR}/packaging/${component}/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging/${component}
+    COMMAND ${CHAT_GZIP} -9n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  string(MAKE_C_IDENTIFIER "${component}_${name}" target)
+  add_custom_target(chat_gzip_${target} ALL DEPENDS ${output})
+  install(FILES ${output} DESTINATION ${destination} COMPONENT ${component})
+endfunction()
+chat_gzip(${PROJECT_SOURCE_DIR}/packaging/chat-demo.1 ${CMAKE_INSTALL_MANDIR}/man1 Runtime)
+
+include(cmake/Package.cmake)

@@ -27,6 +27,8 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(draw_text str_to_int transcript)
 
+command -v clang++ >/dev/null ||
+  { echo "fuzz.sh: the fuzz targets need clang (Debian packages clang and libclang-rt-14-dev; scripts/setup.sh installs them)" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCHAT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 

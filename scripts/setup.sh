@@ -21,7 +21,10 @@ packages=(
   # message catalogs in Arabic, Persian, Hebrew, Hindi, Thai, Japanese and Korean.
   unicode-data libglib2.0-data iso-codes xkb-data shared-mime-info libthai0
   qt6-tools-dev designer-qt6
-  dpkg-dev file desktop-file-utils librsvg2-bin
+  # QUiLoader for the install test (Qt UI Tools needs Qt OpenGL's CMake files).
+  libqt6opengl6-dev
+  # The Debian packages and their checks; the API reference; the build in a clean Debian root.
+  dpkg-dev file desktop-file-utils librsvg2-bin lintian appstream doxygen mmdebstrap
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
   clang libclang-rt-14-dev
 )

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite: once in a normal build; the
+# Installs what is missing, builds, and runs the whole test suite: once in a normal build, with
+# the API reference made from the headers' comments (a Doxygen warning fails it); the
 # text engine's tests again where Qt's private Unicode tools are not used, as on a system
 # without qt6-base-private-dev; the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, failing on any report; then runs each fuzz target for a bounded
@@ -12,6 +13,9 @@ echo "== build"
 "$root/scripts/build.sh" build
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j2 --timeout 900)
+
+echo "== API reference (Doxygen; any warning fails)"
+cmake --build "$root/build" --target doc
 
 echo "== text engine tests without Qt's private Unicode tools (the public boundary finder alone)"
 cmake -S "$root" -B "$root/build-public" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHAT_UNICODE_TOOLS_REACHABLE=OFF >/dev/null

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 // Throws EAssertionFailed with the message "Assertion failed (<file>, line <n>)".
-[[noreturn]] void RaiseAssertionFailed(const char* file, int line);
+[[noreturn]] CHAT_EXPORT void RaiseAssertionFailed(const char* file, int line);
 
 // Checks a condition the code relies on, in every build. When it does not hold, an
 // EAssertionFailed naming the source file and line travels to the message loop like any other

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <QFlags>
 #include <QMargins>
 #include <QObject>
@@ -9,7 +11,7 @@ class QWidget;
 // How a control sits in its parent: aligned to an edge or filling what the aligned controls
 // leave (Align), or keeping its distances from chosen edges when the parent resizes (Anchors).
 namespace toolkit {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(CHAT_EXPORT)
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 Q_ENUM_NS(TAlign)
@@ -30,7 +32,7 @@ using toolkit::TAnchors;
 // parent's size changes. It is not a QLayout: it is a child object of the parent that filters
 // the parent's events and sets the children's geometry itself, so the parent has no layout()
 // and neither takes size hints from its children nor gives any.
-class ControlLayout : public QObject
+class CHAT_EXPORT ControlLayout : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <QString>
 #include <QByteArray>
 #include <exception>
@@ -25,7 +27,7 @@
 // running out of memory; TApplication::notify catches that as a last resort, after it has
 // crossed Qt's event delivery. Code that connects a slot or a timer's callback of its own
 // catches the same way.
-class Exception : public std::exception
+class CHAT_EXPORT Exception : public std::exception
 {
 public:
     explicit Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}

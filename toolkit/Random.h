@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +11,7 @@
 //
 // RandSeed is constant-initialised to 0, so code that runs while other files' statics are
 // being initialised can seed it or draw from it safely. Setting it gives a repeatable sequence.
-extern std::uint32_t RandSeed;
+extern CHAT_EXPORT std::uint32_t RandSeed;
 
 namespace random_detail {
 
@@ -32,7 +34,7 @@ inline int Random(int n)
 
 // Seeds RandSeed from the clock. The wall clock and the monotonic clock are both mixed in at
 // nanosecond resolution, so two starts within the same second get different seeds.
-void Randomize();
+CHAT_EXPORT void Randomize();
 
 // A number drawn from the half-open range between the two bounds: the lower bound is included,
 // the upper one excluded, and the order in which they are given does not matter. Equal bounds

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <QString>
 
 // Reads the whole of Text as a 32-bit integer, or throws EConvertError with the message
@@ -11,9 +13,9 @@
 // Hexadecimal values up to FFFFFFFF are taken as 32 bits, so "$FFFFFFFF" is -1; larger values
 // are errors, while leading zeros are not. A sign before a hexadecimal prefix negates the value.
 // Only the ASCII digits count as digits.
-int StrToInt(const QString& text);
+CHAT_EXPORT int StrToInt(const QString& text);
 
 // The error box's text for an exception's message: the message itself, with a full stop added
 // when its last UTF-16 unit has a code above that of '.' (46). Messages that already end in
 // punctuation such as '.', '!', ')' or a space, and the empty message, are shown unchanged.
-QString ErrorBoxText(const QString& message);
+CHAT_EXPORT QString ErrorBoxText(const QString& message);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ class TForm;
 //
 // The main window's closing ends the loop; so does its destruction by another program (on X, a
 // client destroying the window), which Qt itself ignores.
-class TApplication : public QApplication
+class CHAT_EXPORT TApplication : public QApplication
 {
     Q_OBJECT
 
@@ -85,4 +87,4 @@ private:
 };
 
 // The application object, while one exists.
-extern TApplication* Application;
+extern CHAT_EXPORT TApplication* Application;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/Export.h"
 #include "toolkit/TForm.h"
 
 #include <QPushButton>
@@ -9,7 +10,7 @@
 
 // A push button. OnClick runs after the button is pressed and released; the form binds it to
 // the handler named by the OnClick property of the layout resource.
-class TButton : public QPushButton, public IEventProperties
+class CHAT_EXPORT TButton : public QPushButton, public IEventProperties
 {
     Q_OBJECT
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "toolkit/Export.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TFont.h"
 
@@ -24,7 +25,7 @@ struct TPen
 // The drawing surface of a control while it paints: a font, a brush and a pen, and the device
 // handle that the drawing services take, with all three selected and an opaque text background
 // in the brush colour.
-class TCanvas
+class CHAT_EXPORT TCanvas
 {
 public:
     explicit TCanvas(const QPalette& palette);

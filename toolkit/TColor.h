@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Export.h"
+
 #include <QColor>
 #include <QPalette>
 
@@ -21,10 +23,10 @@ constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBtnText = clSystemColor | 18;
 
 // The palette entry a system colour stands for.
-QPalette::ColorRole SystemColorRole(TColor color);
+CHAT_EXPORT QPalette::ColorRole SystemColorRole(TColor color);
 
 // The colour to paint with: a system colour is looked up in the palette.
-QColor ColorToQColor(TColor color, const QPalette& palette);
+CHAT_EXPORT QColor ColorToQColor(TColor color, const QPalette& palette);
 
 // The colour of a QColor as 0x00BBGGRR; its alpha is not kept.
-TColor QColorToColor(const QColor& color);
+CHAT_EXPORT TColor QColorToColor(const QColor& color);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/Export.h"
 #include "toolkit/TFont.h"
 #include "toolkit/TMessage.h"
 
@@ -24,7 +25,7 @@ class TCanvas;
 // right button, the Menu key) ContextPopup. The client area is
 // the scroll area's viewport; a vertical scroll bar beside it exists when CreateParams asks for
 // WS_VSCROLL, and its commands arrive as WM_VSCROLL.
-class TCustomControl : public QAbstractScrollArea
+class CHAT_EXPORT TCustomControl : public QAbstractScrollArea
 {
     Q_OBJECT
     Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/Export.h"
 #include "toolkit/TForm.h"
 
 #include <QLineEdit>
@@ -15,7 +16,7 @@
 // Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
 // being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
 // characters leaves nothing of itself behind in the box's history.
-class TEdit : public QLineEdit, public IEventProperties
+class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
 {
     Q_OBJECT
     Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Export.h"
 #include "toolkit/TColor.h"
 
 #include <QMetaMethod>
@@ -9,7 +10,7 @@ class TForm;
 
 // A component with event properties: properties such as OnClick that name a handler of its form.
 // Each control class that has them binds them itself, when its form asks.
-class IEventProperties
+class CHAT_EXPORT IEventProperties
 {
 public:
     // Binds each event property that names a handler to Form's handler of that name (see
@@ -24,7 +25,7 @@ protected:
 // they set their own. It hands wheel input to its focused control, whatever is under the pointer,
 // gives the focus to its first tab stop when it is first shown without a focused control, and
 // keeps its outer width at least ConstraintsMinWidth.
-class TForm : public QWidget
+class CHAT_EXPORT TForm : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)

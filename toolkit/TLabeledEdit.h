@@ -1,12 +1,13 @@
 #pragma once
 
+#include "toolkit/Export.h"
 #include "toolkit/TEdit.h"
 
 #include <QLabel>
 
 // An edit box with a label beside it. The label belongs to the edit box's parent and follows
 // the box wherever it moves.
-class TLabeledEdit : public TEdit
+class CHAT_EXPORT TLabeledEdit : public TEdit
 {
     Q_OBJECT
     Q_PROPERTY(QString EditLabelCaption READ EditLabelCaption WRITE SetEditLabelCaption)

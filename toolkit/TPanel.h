@@ -1,11 +1,12 @@
 #pragma once
 
 #include "toolkit/ControlLayout.h"
+#include "toolkit/Export.h"
 
 #include <QFrame>
 
 // A raised panel in the button face colour that holds other controls.
-class TPanel : public QFrame
+class CHAT_EXPORT TPanel : public QFrame
 {
     Q_OBJECT
     Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Export.h"
 #include "toolkit/RawArray.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ class TObject;
 //
 // The texts are kept in one UTF-16 buffer and the objects as bytes for as long as every object
 // fits in one, so a long list costs little more than its characters.
-class TStringList
+class CHAT_EXPORT TStringList
 {
 public:
     using TNotifyEvent = std::function<void(TStringList* Sender)>;

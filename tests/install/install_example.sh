@@ -8,27 +8,48 @@ source "$(dirname "$0")/common.sh"
 CMAKE=$1 build=$2 SOURCE=$3 CXX=$4 BUILD_TYPE=$5
 init_scratch "$6"
 prefix=$SCRATCH/prefix
-# The libraries' folder under the prefix, as the build was configured (lib, or Debian's
-# lib/x86_64-linux-gnu for the prefix /usr).
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+# The libraries' folder under the prefix, as the build was configured (Debian's multiarch
+# lib/x86_64-linux-gnu), whether the library is shared, and the project's version.
+libdir=$(cache_value CMAKE_INSTALL_LIBDIR)
 [ -n "$libdir" ] || fail "the build's CMakeCache.txt names no CMAKE_INSTALL_LIBDIR"
+SHARED=$(cache_value BUILD_SHARED_LIBS)
+VERSION=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$build/ChatTranscriptConfigVersion.cmake")
+[ -n "$VERSION" ] || fail "the build has no ChatTranscriptConfigVersion.cmake with a version"
 
 say "installing $build into $prefix"
 "$CMAKE" --install "$build" --prefix "$prefix" >"$SCRATCH/install.log"
+if [ "$SHARED" = ON ]; then
+  libraries="$libdir/libchattranscript.so.$VERSION"
+else
+  libraries="$libdir/libchattranscript-chatview.a $libdir/libchattranscript-toolkit.a $libdir/libchattranscript-platform.a $libdir/libchattranscript-text.a $libdir/libchattranscript-common.a"
+fi
 for f in include/ChatTranscript/chat_view/ChatControl.h include/ChatTranscript/toolkit/TCustomControl.h \
-    include/ChatTranscript/platform/DrawText.h include/ChatTranscript/text/TextEngine.h include/ChatTranscript/common/QuillonCommon.h \
+    include/ChatTranscript/toolkit/Export.h include/ChatTranscript/common/QuillonCommon.h \
     $libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake $libdir/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
-    $libdir/libchattranscript-chatview.a $libdir/libchattranscript-toolkit.a $libdir/libchattranscript-platform.a \
-    $libdir/libchattranscript-text.a $libdir/libchattranscript-common.a bin/chat-demo share/applications/chat-demo.desktop \
-    share/icons/hicolor/scalable/apps/chat-demo.svg; do
+    $libdir/pkgconfig/chattranscript.pc $libraries bin/chat-demo share/applications/chat-demo.desktop \
+    share/icons/hicolor/scalable/apps/chat-demo.svg share/man/man1/chat-demo.1.gz \
+    share/metainfo/org.example.chat_demo.metainfo.xml; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
 [ -x "$prefix/bin/chat-demo" ] || fail "bin/chat-demo is not executable"
-ok "the headers, libraries, package files, program, desktop entry and icon are installed"
+ok "the headers, libraries, package files, program, manual page, desktop entry, icon and metainfo are installed"
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/chat-demo.png
+  [ -f "$icon" ] || fail "the install has no $size-pixel PNG icon"
+  expect_eq "$(png_size "$icon")" "$size $size" "the size of the icon in ${size}x$size"
+done
+if [ "$SHARED" = ON ]; then
+  check_shared_library "$prefix" "$libdir" "$VERSION"
+  readelf -d "$prefix/bin/chat-demo" >"$SCRATCH/chat-demo.dynamic"
+  grep -q 'NEEDED.*\[libchattranscript\.so\.' "$SCRATCH/chat-demo.dynamic" || fail "chat-demo does not link the shared library"
+  ok "chat-demo links the shared library"
+fi
+plugin=""
 if [ -f "$build/plugins/designer/libchattranscriptplugin.so" ]; then
   plugin=$(cd "$prefix" && find . -path '*/qt6/plugins/designer/libchattranscriptplugin.so' | sed 's|^\./||')
   [ -n "$plugin" ] || fail "the Designer plugin is not installed into a Qt plugin folder under the prefix"
   ok "the Designer plugin is installed as $plugin"
+  [ "$SHARED" != ON ] || check_plugin_links_library "$prefix/$plugin"
 fi
 
 # Every header the installed headers include by a repository path is installed too.
@@ -44,6 +65,12 @@ if grep -rlF -e "$SOURCE" -e "$build" "$prefix/$libdir/cmake/ChatTranscript"; th
 fi
 ok "the installed package files name neither the source nor the build folder"
 
-say "building the example against the installed package"
+say "building the example against the installed CMake package"
 check_example "$prefix" "$libdir" example
+say "building the example against the installed pkg-config module"
+check_pkg_config_example "$prefix" "$libdir" example-pkg-config
+if [ -n "$plugin" ] && [ "$SHARED" = ON ] && [ "${CHAT_QUILOADER_CHECK:-}" = 1 ]; then
+  say "loading a form with QUiLoader and the installed Designer plugin"
+  check_uiloader "$prefix" "$prefix/${plugin%/designer/*}" uiloader
+fi
 say "all checks passed"
