@@ -4,6 +4,8 @@
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <limits>
 
@@ -58,6 +60,7 @@ void TChatControl::StringsChanged(TStringList*)
     InvalidateLayout();
     Invalidate();
     ReserveLayoutRoom();
+    FCurrent.ListChanged();
     FAccessibleEvents.ListChanged();
 }
 
@@ -162,8 +165,10 @@ void TChatControl::WndProc(TMessage& Message)
         case VK_DOWN: command = SB_LINEDOWN; break;
         default: break;
         }
-        if (command >= 0)
+        if (command >= 0) {
             Perform(WM_VSCROLL, static_cast<WPARAM>(command), 0);
+            FCurrent.ScrolledByKey(static_cast<unsigned>(Message.WParam));
+        }
         break;
     }
     case WM_VSCROLL:
@@ -198,6 +203,53 @@ void TChatControl::ScrollCommand(std::uint16_t Command)
     default: return; // SB_THUMBPOSITION, SB_ENDSCROLL and unknown commands change nothing
     }
     ApplyScrollPos();
+}
+
+bool TChatControl::event(QEvent* Event)
+{
+    // The keys that move the current message are not in the scroll key table.
+    if (Event->type() == QEvent::KeyPress && FCurrent.KeyPressed(*static_cast<QKeyEvent*>(Event)))
+        return true;
+    return TCustomControl::event(Event);
+}
+
+void TChatControl::focusInEvent(QFocusEvent* Event)
+{
+    TCustomControl::focusInEvent(Event);
+    FAccessibleEvents.FocusEntered();
+}
+
+void TChatControl::ScrollMessageIntoView(int Index)
+{
+    if (Index < 0 || Index >= FStrings->Count() || static_cast<std::size_t>(Index) >= FMessageTops.size())
+        return;
+    // In content coordinates, which hold any distance; the outline's height is 32-bit.
+    const std::int64_t top = FMessageTops[Index] - BubbleInset;
+    const std::int64_t bottom = top + MessageBubbleRect(Index).height();
+    if (top < FScrollPos)
+        FScrollPos = top;
+    else if (bottom > FScrollPos + ClientHeight())
+        FScrollPos = std::min(bottom - ClientHeight(), top);
+    ApplyScrollPos();
+}
+
+int TChatControl::MessageAtViewEdge(bool Bottom) const
+{
+    const auto count = static_cast<std::ptrdiff_t>(std::min<std::size_t>(FMessageTops.size(), FStrings->Count()));
+    if (count == 0)
+        return -1;
+    const auto begin = FMessageTops.begin();
+    if (Bottom) {
+        // The last message whose outline starts above the bottom of the client area.
+        const auto after = std::upper_bound(begin, begin + count, FScrollPos + ClientHeight() - 1 + BubbleInset);
+        return static_cast<int>(std::max<std::ptrdiff_t>(after - begin - 1, 0));
+    }
+    // The first message whose outline starts at or below the top, unless none starts in view.
+    const auto first = std::lower_bound(begin, begin + count, FScrollPos + BubbleInset);
+    const auto index = first - begin;
+    if (index < count && *first - BubbleInset < FScrollPos + ClientHeight())
+        return static_cast<int>(index);
+    return FirstMessageReachingView();
 }
 
 bool TChatControl::DoMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint)

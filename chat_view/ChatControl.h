@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat_view/ChatAccessibleEvents.h"
+#include "chat_view/CurrentMessage.h"
 #include "chat_view/LayoutKey.h"
 #include "chat_view/MeasureCache.h"
 #include "chat_view/ScrollBarScale.h"
@@ -97,12 +98,23 @@ public:
     int MessageParticipant(int Index) const { return Participant(Index); }
     QRect MessageBubbleRect(int Index);
 
+    // The message a reader is at (CurrentMessage.h states its keys), or -1 while there is none.
+    int CurrentMessageIndex() const { return FCurrent.Index(); }
+    // Scrolls as little as it takes to show message Index whole (its top, if it is taller than
+    // the client area), through the clamp. Does nothing before a layout pass has placed it.
+    void ScrollMessageIntoView(int Index);
+    // The first message that starts in the client area (or the one that reaches into it from
+    // above), or with Bottom the last message that starts in it; -1 before any layout pass.
+    int MessageAtViewEdge(bool Bottom) const;
+
     // Geometry of the bubbles, in pixels.
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
     static constexpr int Corner = 5;
 
 protected:
+    bool event(QEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void Paint() override;
@@ -137,4 +149,5 @@ private:
     LayoutKey FLayoutKey;
 
     ChatAccessibleEvents FAccessibleEvents{this};
+    CurrentMessage FCurrent{this, FAccessibleEvents};
 };
