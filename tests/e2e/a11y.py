@@ -13,6 +13,7 @@
                                               each EVENT (e.g. object:children-changed) that the
                                               program raises: TYPE|DETAIL1|NAME OF ITS OBJECT|
                                               NAME OF ITS SOURCE
+    a11y.py focused-text PID                 prints the text of the focused text box
     a11y.py scroll-bar PID                   prints the transcript's scroll bar: "scroll bar|VALUE|MIN|MAX"
     a11y.py transcript PID COUNT [INDEX...]   waits up to 20 s for the transcript to have COUNT
                                               items (any number when COUNT is "-") and prints
@@ -250,6 +251,27 @@ def listen(pid, event, seconds):
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
     return 0
+def focused_text(pid):
+    """Prints the text of the focused text box (the transcript's items are not looked into)."""
+    app = application(pid)
+    if app is None:
+        print(f"process {pid} is not in the accessibility tree", file=sys.stderr)
+        return 1
+    todo = [app]
+    while todo:
+        node = todo.pop()
+        if node is None:
+            continue
+        states = node.getState()
+        if states.contains(pyatspi.STATE_FOCUSED) and states.contains(pyatspi.STATE_EDITABLE):
+            print(node.queryText().getText(0, -1))
+            return 0
+        if node.getRole() != pyatspi.ROLE_LIST:
+            todo.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    print("no editable text box has the focus", file=sys.stderr)
+    return 1
+
+
 def paste(pid, path):
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
@@ -283,6 +305,8 @@ def main(argv):
         return listen(pid, argv[3], float(argv[4]))
     if command == "transcript":
         return transcript(pid, argv[3:])
+    if command == "focused-text":
+        return focused_text(pid)
     if command == "scroll-bar":
         return scroll_bar(pid)
     if command == "dialog":
