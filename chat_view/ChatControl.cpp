@@ -221,11 +221,18 @@ void TChatControl::focusInEvent(QFocusEvent* Event)
 
 void TChatControl::ScrollMessageIntoView(int Index)
 {
+    // Messages not laid out yet have no place: the layout pass is run now, as the paint it is
+    // owed would run it.
+    if (FLayoutPending && isVisible())
+        viewport()->repaint();
     if (Index < 0 || Index >= FStrings->Count() || static_cast<std::size_t>(Index) >= FMessageTops.size())
         return;
-    // In content coordinates, which hold any distance; the outline's height is 32-bit.
-    const std::int64_t top = FMessageTops[Index] - BubbleInset;
-    const std::int64_t bottom = top + MessageBubbleRect(Index).height();
+    // In content coordinates, which hold any distance; the outline's height is 32-bit. The
+    // margin around the text is shown with it, so that the first and the newest message are
+    // shown as Home and End show them.
+    const std::int64_t top = FMessageTops[Index] - Margin;
+    const std::int64_t bottom = FMessageTops[Index] - BubbleInset + MessageBubbleRect(Index).height()
+                                + (Margin - BubbleInset);
     if (top < FScrollPos)
         FScrollPos = top;
     else if (bottom > FScrollPos + ClientHeight())

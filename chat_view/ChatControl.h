@@ -100,8 +100,9 @@ public:
 
     // The message a reader is at (CurrentMessage.h states its keys), or -1 while there is none.
     int CurrentMessageIndex() const { return FCurrent.Index(); }
-    // Scrolls as little as it takes to show message Index whole (its top, if it is taller than
-    // the client area), through the clamp. Does nothing before a layout pass has placed it.
+    // Scrolls as little as it takes to show message Index whole with the margin around it (its
+    // top, if it is taller than the client area), through the clamp. Does nothing before a
+    // layout pass has placed it.
     void ScrollMessageIntoView(int Index);
     // The first message that starts in the client area (or the one that reaches into it from
     // above), or with Bottom the last message that starts in it; -1 before any layout pass.
