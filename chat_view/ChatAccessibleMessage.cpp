@@ -4,6 +4,8 @@
 #include "chat_view/ChatControl.h"
 #include "toolkit/TStringList.h"
 
+#include <algorithm>
+
 ChatAccessibleMessage::ChatAccessibleMessage(ChatAccessible* list, int index) : FList(list), FIndex(index) {}
 
 QString ChatAccessibleMessage::ReadableText(QStringView text)
@@ -86,4 +88,55 @@ QAccessible::State ChatAccessibleMessage::state() const
         state.focused = control->hasFocus();
     }
     return state;
+}
+
+void* ChatAccessibleMessage::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return nullptr;
+}
+
+QString ChatAccessibleMessage::ReadingText(std::vector<int>* Starts) const
+{
+    QString reading;
+    if (!isValid())
+        return reading;
+    const TStringList* messages = FList->Messages();
+    TChatControl* control = FList->Control();
+    const int end = std::min(messages->Count(), FIndex + ReadAhead);
+    for (int i = FIndex; i < end && (i == FIndex || reading.size() < ReadAheadUnits); ++i) {
+        if (Starts != nullptr)
+            Starts->push_back(static_cast<int>(reading.size()));
+        reading += ParticipantName(control->MessageParticipant(i));
+        reading += QStringLiteral(": ");
+        reading += ReadableText(messages->StringView(i));
+        reading += QChar(u'\n');
+    }
+    return reading;
+}
+
+QString ChatAccessibleMessage::text(int startOffset, int endOffset) const
+{
+    const QString reading = ReadingText();
+    const int from = std::clamp(startOffset, 0, static_cast<int>(reading.size()));
+    const int to = endOffset < 0 ? static_cast<int>(reading.size()) : std::clamp(endOffset, from, static_cast<int>(reading.size()));
+    return reading.mid(from, to - from);
+}
+
+void ChatAccessibleMessage::scrollToSubstring(int startIndex, int)
+{
+    std::vector<int> starts;
+    ReadingText(&starts);
+    if (starts.empty())
+        return;
+    const auto line = std::upper_bound(starts.begin(), starts.end(), std::max(startIndex, 0)) - starts.begin() - 1;
+    FList->Control()->ScrollMessageIntoView(FIndex + static_cast<int>(std::max<std::ptrdiff_t>(line, 0)));
+}
+
+QString ChatAccessibleMessage::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
 }

@@ -56,7 +56,7 @@ said_in_order() {
 
 # Each row: ACTION|MUST BE SAID, IN ORDER|SAID EXACTLY ONCE|NEVER SAID. ACTION is "key KEYS",
 # "type TEXT" (no speech is checked) or "click NAME" (a control, by the name it reads as).
-# KP_Enter is Orca's "where am I" in its default (desktop) layout.
+# KP_Enter is Orca's "where am I" in its default (desktop) layout, KP_Add its "say all".
 steps=(
   "key Tab|Number of Messages;text||Transcript"
   "key Tab|Generate push button||"
@@ -74,6 +74,7 @@ steps=(
   "key alt+Up|Hello from one;first participant, 4 of 5||See you at eight"
   "key alt+Up|Gamma;first participant, 3 of 5||"
   "key KP_Enter|list item;Gamma;first participant, 3 of 5||"
+  "key KP_Add|Gamma;Hello from one;See you at eight||Alpha"
   "key alt+Home|Alpha;first participant, 1 of 5||"
   "key alt+Down|Beta;first participant, 2 of 5||"
   "key alt+End|See you at eight;second participant, 5 of 5||"

@@ -5,6 +5,7 @@
 #include "ChatFixture.h"
 
 #include "chat_view/ChatAccessible.h"
+#include "chat_view/ChatAccessibleMessage.h"
 #include "toolkit/TStringList.h"
 
 #include <QAccessible>
@@ -390,6 +391,33 @@ TEST_F(Reading, AWalkOverEveryItemKeepsAFewThousandAndAResetGivesThemBack)
         last = cycle();
     EXPECT_LE(last - first, std::int64_t(64) * 1024) << "bytes left in use after three more cycles";
 #endif
+}
+
+TEST_F(Reading, SayAllReadsFromTheCurrentMessageOnWithWhoWroteEach)
+{
+    chat->AddMessage(0, u"Alpha");
+    chat->AddMessage(1, QStringLiteral("nul") + QChar(u'\0') + QStringLiteral("inside"));
+    chat->AddMessage(0, QString::fromUtf8("\xe4\xbd\xa0\xe5\xa5\xbd"));
+    settle();
+    QAccessibleTextInterface* text = list()->child(1)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString expected = QStringLiteral("second participant: nul") + QChar(u'\u2400')
+                             + QStringLiteral("inside\nfirst participant: ") + QString::fromUtf8("\xe4\xbd\xa0\xe5\xa5\xbd\n");
+    EXPECT_EQ(text->text(0, -1), expected);
+    EXPECT_EQ(text->characterCount(), expected.size());
+    EXPECT_EQ(text->text(4, 10), expected.mid(4, 6));
+    // A long list is read ahead a bounded stretch at a time, from any message.
+    addMessages(1000);
+    settle();
+    QAccessibleTextInterface* far = list()->child(500)->textInterface();
+    EXPECT_EQ(far->text(0, -1).count(u'\n'), ChatAccessibleMessage::ReadAhead);
+    // Say-all scrolls what it reads into view, and leaves the current message where it is.
+    const int current = chat->CurrentMessageIndex();
+    const int lineLength = static_cast<int>(QStringLiteral("first participant: Hello\n").size());
+    far->scrollToSubstring(3 * lineLength, 3 * lineLength + 5);
+    settle();
+    EXPECT_TRUE(chat->viewport()->rect().contains(chat->MessageBubbleRect(503)));
+    EXPECT_EQ(chat->CurrentMessageIndex(), current);
 }
 
 // The scroll key table: each key, with every combination of modifiers but Alt (and with Alt for
