@@ -56,7 +56,10 @@ said_in_order() {
 
 # Each row: ACTION|MUST BE SAID, IN ORDER|SAID EXACTLY ONCE|NEVER SAID. ACTION is "key KEYS",
 # "type TEXT" (no speech is checked) or "click NAME" (a control, by the name it reads as).
-# KP_Enter is Orca's "where am I" in its default (desktop) layout, KP_Add its "say all".
+# KP_Enter is Orca's "where am I" in its default (desktop) layout, KP_Add its "say all". After
+# a click Orca speaks the focused control or not, as it handles the press before or after the
+# focus change (it then only follows it silently, as for any program): "where am I" checks it
+# followed.
 steps=(
   "key Tab|Number of Messages;text||Transcript"
   "key Tab|Generate push button||"
@@ -69,6 +72,10 @@ steps=(
   "key Return|See you at eight, second participant|See you at eight|User2's Input Box;List with"
   "key shift+Tab|User1's Input Box||"
   "key Tab|User2's Input Box||"
+  "click User1's Input Box|||Transcript"
+  "key KP_Enter|User1's Input Box||Transcript"
+  "click User2's Input Box|||"
+  "key KP_Enter|User2's Input Box||"
   "key Tab|Transcript;See you at eight;second participant, 5 of 5||"
   "key KP_Enter|list item;See you at eight;second participant, 5 of 5||"
   "key alt+Up|Hello from one;first participant, 4 of 5||See you at eight"
@@ -103,6 +110,8 @@ for row in "${steps[@]}"; do
   case "$action" in
     key\ *) read -r -a keys <<<"${action#key }"; xdotool key --delay 300 "${keys[@]}" ;;
     type\ *) say "typing \"${action#type }\""; typed "${action#type }"; continue ;;
+    click\ *) read -r x y <<<"$(control_point "${action#click }")"
+             xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1 ;;
     *) fail "unknown action in the table: $action" ;;
   esac
   if [ -n "$expected" ]; then

@@ -393,6 +393,34 @@ TEST_F(Reading, AWalkOverEveryItemKeepsAFewThousandAndAResetGivesThemBack)
 #endif
 }
 
+TEST_F(Reading, AnItemsNameIsTheWholeTextWhateverItHolds)
+{
+    struct Case
+    {
+        QString text;
+        QString name;
+    };
+    const QChar nul(u'\0'), symbol(u'\u2400');
+    const std::vector<Case> cases = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QString(nul) + QStringLiteral("lead"), QString(symbol) + QStringLiteral("lead")},
+        {QStringLiteral("a") + nul + nul + QStringLiteral("b"), QStringLiteral("a") + symbol + symbol + QStringLiteral("b")},
+        {QStringLiteral("trail") + nul, QStringLiteral("trail") + symbol},
+        {QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\t\xe2\x80\x8d\xf0\x9f\x91\x8d"),
+         QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\t\xe2\x80\x8d\xf0\x9f\x91\x8d")},
+        {QString(100000, u'x') + nul + QStringLiteral("end"), QString(100000, u'x') + symbol + QStringLiteral("end")},
+    };
+    for (const Case& c : cases)
+        chat->AddMessage(0, c.text);
+    for (int i = 0; i < static_cast<int>(cases.size()); ++i) {
+        SCOPED_TRACE(i);
+        const QString name = list()->child(i)->text(QAccessible::Name);
+        EXPECT_EQ(name, cases[i].name);
+        EXPECT_EQ(name.size(), cases[i].text.size()) << "every unit is there";
+        EXPECT_FALSE(name.contains(nul));
+    }
+}
+
 TEST_F(Reading, SayAllReadsFromTheCurrentMessageOnWithWhoWroteEach)
 {
     chat->AddMessage(0, u"Alpha");
