@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a screen reader reads: the transcript is a list named "Transcript" with one item per
-# message, named by its text and described by its participant, placed on its bubble; a posted
-# message is the list's new last item, and a listening reader hears it added; a Generate of 1000
-# is not announced message by message, and its oldest messages are off screen. The
-# input boxes are named by their hints, the count box by its label, the button by its caption.
+# message, named by its text and described by its participant and place, placed on its bubble,
+# and the scroll bar after them, with its value; a posted message is the list's new last item,
+# and a listening reader hears it added; a Generate of 1000 is not announced message by message,
+# and its oldest messages are off screen. The input boxes are named by their hints, the count box
+# by its label, the button by its caption.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_session a11y
