@@ -139,4 +139,8 @@ for row in "${steps[@]}"; do
   fi
 done
 say "Orca's log: $ORCA_LOG; all it said: $ORCA_SPOKEN"
+# Orca goes first: Qt's bridge holds each key until the reader has answered for it, and a key
+# still held when the program ends (the Alt of Alt+F4) is never freed, which a sanitized build
+# reports as a leak of Qt's.
+orca_stop
 e2e_close_app
