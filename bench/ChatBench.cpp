@@ -602,7 +602,7 @@ int runAccessibilityProbe(int count)
     // A reader's questions: the name of the first and of the last message, asked the first time
     // (the item is made then) and again.
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(chat);
-    const int n = list ? list->childCount() : 0;
+    const int n = list ? chat->Strings()->Count() : 0; // the messages; the scroll bar comes after them
     for (const int index : {0, n - 1}) {
         if (index < 0)
             continue;
@@ -618,6 +618,35 @@ int runAccessibilityProbe(int count)
         // The length read is printed so that the reads cannot be left out.
         std::printf("read %d %.9f %.9f %zu\n", index, first, again, length / (kRepeats + 1));
     }
+
+    // A reader's walk over the whole list, as a screen reader that counts a list's items makes
+    // it: every item asked for, its name and description read; then Generate 10. Three cycles,
+    // each timed per item and followed by the resident size at rest.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        form->LabeledEdit1->SetText(QString::number(count));
+        RandSeed = kSeed;
+        form->Button1Click(nullptr);
+        paintUntilSettled(chat);
+        drainEvents(chat);
+        list = QAccessible::queryAccessibleInterface(chat);
+        const int messages = chat->Strings()->Count();
+        std::size_t length = 0;
+        const auto start = Clock::now();
+        for (int i = 0; i < messages; ++i) {
+            QAccessibleInterface* item = list->child(i);
+            length += item->text(QAccessible::Name).size() + item->text(QAccessible::Description).size();
+        }
+        const double perItem = secondsSince(start) / std::max(messages, 1);
+        form->LabeledEdit1->SetText(QStringLiteral("10"));
+        form->Button1Click(nullptr);
+        paintUntilSettled(chat);
+        drainEvents(chat);
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::printf("walk %d %.9f %ld %zu\n", cycle, perItem, residentKiB(), length / std::max(messages, 1));
+    }
     std::fflush(stdout);
     return 0;
 }
@@ -631,6 +660,8 @@ struct AccessibilityProbeResult
     long growthKiB = 0;
     long long heapGrowth = 0;
     std::vector<std::string> reads;
+    std::vector<double> walkPerItem;  // seconds, one per cycle
+    std::vector<long> walkResidentKiB; // after each cycle's Generate 10
 };
 
 AccessibilityProbeResult probeAccessibility(int count, bool bridgeOn)
@@ -663,7 +694,10 @@ AccessibilityProbeResult probeAccessibility(int count, bool bridgeOn)
             result.growthKiB = parts[1].toLong();
         else if (parts.size() == 2 && parts[0] == u"heap-growth")
             result.heapGrowth = parts[1].toLongLong();
-        else if (parts.size() == 5 && parts[0] == u"read") {
+        else if (parts.size() == 5 && parts[0] == u"walk") {
+            result.walkPerItem.push_back(parts[2].toDouble());
+            result.walkResidentKiB.push_back(parts[3].toLong());
+        } else if (parts.size() == 5 && parts[0] == u"read") {
             char text[160];
             std::snprintf(text, sizeof text, "message %s: %.2f µs the first time, %.3f µs again",
                           qPrintable(parts[1].toString()), parts[2].toDouble() * 1e6, parts[3].toDouble() * 1e6);
@@ -708,6 +742,10 @@ int runAccessibilityCost(int count)
             all.heapGrowth = std::max(all.heapGrowth, r.heapGrowth);
             if (all.reads.empty())
                 all.reads = r.reads;
+            if (all.walkPerItem.empty()) {
+                all.walkPerItem = r.walkPerItem;
+                all.walkResidentKiB = r.walkResidentKiB;
+            }
         }
     }
 
@@ -743,6 +781,31 @@ int runAccessibilityCost(int count)
             notes.push_back(note);
         }
         rows.push_back(row);
+    }
+    if (!on.walkPerItem.empty()) {
+        Figure walk;
+        walk.times = on.walkPerItem;
+        Row row{"a reader's walk over all " + n + " items (name, description), per item, bridge on", "-",
+                std::to_string(walk.times.size()), "-", "≤ 100 µs", "-"};
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f µs", walk.median() * 1e6);
+        row.figure = text;
+        row.met = walk.median() <= 100e-6 ? "yes" : "NO";
+        rows.push_back(row);
+        const long first = on.walkResidentKiB.front();
+        long worst = first;
+        for (const long kib : on.walkResidentKiB)
+            worst = std::max(worst, kib);
+        Row memory{"resident size after walk + Generate 10, last cycles less the first", "-",
+                   std::to_string(on.walkResidentKiB.size()), "-", "≤ 10 MB", "-"};
+        std::snprintf(text, sizeof text, "%+.1f MB", (worst - first) / 1024.0);
+        memory.figure = text;
+        memory.met = (worst - first) <= 10 * 1024 ? "yes" : "NO";
+        rows.push_back(memory);
+        std::string sizes;
+        for (const long kib : on.walkResidentKiB)
+            sizes += (sizes.empty() ? "" : ", ") + std::to_string(kib / 1024) + " MB";
+        notes.push_back("resident size after each cycle of a walk over every item and Generate 10, bridge on: " + sizes);
     }
     std::printf("\n");
     printTable(rows);

@@ -1,10 +1,12 @@
 #include "chat_view/ChatAccessible.h"
 
 #include "chat_view/ChatAccessibleMessage.h"
+#include "chat_view/ChatAccessibleNotice.h"
 #include "chat_view/ChatControl.h"
 #include "toolkit/TStringList.h"
 
 #include <QAccessible>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -24,6 +26,9 @@ ChatAccessible::ChatAccessible(TChatControl* control) : QAccessibleWidget(contro
 ChatAccessible::~ChatAccessible()
 {
     ForgetItems();
+    if (auto* notice = dynamic_cast<ChatAccessibleNotice*>(QAccessible::accessibleInterface(FNoticeId));
+        notice != nullptr && notice->parent() == this)
+        QAccessible::deleteAccessibleInterface(FNoticeId);
 }
 
 void ChatAccessible::InstallFactory()
@@ -47,6 +52,12 @@ const TStringList* ChatAccessible::Messages() const
     return control != nullptr ? control->Strings() : nullptr;
 }
 
+int ChatAccessible::MessageCount() const
+{
+    const TStringList* messages = Messages();
+    return messages != nullptr ? messages->Count() : 0;
+}
+
 ChatAccessibleMessage* ChatAccessible::KeptItem(int index, QAccessible::Id id) const
 {
     // An id names this list's item only while the framework keeps it: when the framework ends,
@@ -59,9 +70,27 @@ void ChatAccessible::ForgetItems()
 {
     std::unordered_map<int, QAccessible::Id> items;
     items.swap(FItems);
+    std::vector<int>().swap(FMadeOrder);
+    FNextOut = 0;
     for (const auto& [index, id] : items) {
         if (KeptItem(index, id) != nullptr)
             QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+void ChatAccessible::ReleaseOldestItem() const
+{
+    const int index = FMadeOrder[FNextOut];
+    TChatControl* control = Control();
+    // The current message stays: a reader's focus is on it.
+    if (control == nullptr || index != control->CurrentMessageIndex()) {
+        const auto found = FItems.find(index);
+        if (found != FItems.end()) {
+            const QAccessible::Id id = found->second;
+            FItems.erase(found);
+            if (KeptItem(index, id) != nullptr)
+                QAccessible::deleteAccessibleInterface(id);
+        }
     }
 }
 
@@ -73,21 +102,38 @@ QString ChatAccessible::text(QAccessible::Text t) const
     return value;
 }
 
+QAccessibleInterface* ChatAccessible::ScrollBar() const
+{
+    TChatControl* control = Control();
+    if (control == nullptr || !control->verticalScrollBar()->isVisible())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(control->verticalScrollBar());
+}
+
 int ChatAccessible::childCount() const
 {
-    const TStringList* messages = Messages();
-    return messages != nullptr ? messages->Count() : 0;
+    return MessageCount() + (ScrollBar() != nullptr ? 1 : 0);
 }
 
 QAccessibleInterface* ChatAccessible::child(int index) const
 {
-    if (index < 0 || index >= childCount())
+    const int count = MessageCount();
+    if (index == count)
+        return ScrollBar();
+    if (index < 0 || index > count)
         return nullptr;
     const auto found = FItems.find(index);
     if (found != FItems.end()) {
         if (ChatAccessibleMessage* item = KeptItem(index, found->second))
             return item;
         FItems.erase(found);
+    }
+    if (FMadeOrder.size() == KeptItems) {
+        ReleaseOldestItem();
+        FMadeOrder[FNextOut] = index;
+        FNextOut = (FNextOut + 1) % KeptItems;
+    } else {
+        FMadeOrder.push_back(index);
     }
     auto* item = new ChatAccessibleMessage(const_cast<ChatAccessible*>(this), index);
     FItems.emplace(index, QAccessible::registerAccessibleInterface(item));
@@ -96,6 +142,8 @@ QAccessibleInterface* ChatAccessible::child(int index) const
 
 int ChatAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
+    if (child != nullptr && child == ScrollBar())
+        return MessageCount();
     const auto* item = dynamic_cast<const ChatAccessibleMessage*>(child);
     if (item == nullptr || item->List() != this || !item->isValid())
         return -1;
@@ -107,6 +155,8 @@ QAccessibleInterface* ChatAccessible::childAt(int x, int y) const
     TChatControl* control = Control();
     if (control == nullptr || control->Strings() == nullptr)
         return nullptr;
+    if (QAccessibleInterface* bar = ScrollBar(); bar != nullptr && bar->rect().contains(x, y))
+        return bar;
     const QPoint point = control->viewport()->mapFromGlobal(QPoint(x, y));
     if (!control->viewport()->rect().contains(point))
         return nullptr;
@@ -116,8 +166,9 @@ QAccessibleInterface* ChatAccessible::childAt(int x, int y) const
     const std::int64_t contentY = std::int64_t(point.y()) + control->ScrollPos();
     const auto after = std::upper_bound(tops.begin(), tops.end(), contentY);
     const int next = static_cast<int>(after - tops.begin());
+    const int count = MessageCount();
     for (int i : {next - 1, next}) {
-        if (i >= 0 && i < childCount() && control->MessageBubbleRect(i).contains(point))
+        if (i >= 0 && i < count && control->MessageBubbleRect(i).contains(point))
             return child(i);
     }
     return nullptr;
@@ -125,9 +176,27 @@ QAccessibleInterface* ChatAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* ChatAccessible::focusChild() const
 {
-    // The newest message is the list's current item while the transcript has the focus.
+    // The current message is the list's current item while the transcript has the focus.
     TChatControl* control = Control();
-    if (control == nullptr || !control->hasFocus() || childCount() == 0)
+    if (control == nullptr || !control->hasFocus() || MessageCount() == 0)
         return nullptr;
-    return child(childCount() - 1);
+    return child(control->CurrentMessageIndex());
+}
+
+QAccessibleInterface* ChatAccessible::Notice()
+{
+    // As with items, the id is this list's notice only while the framework keeps it.
+    if (auto* notice = dynamic_cast<ChatAccessibleNotice*>(QAccessible::accessibleInterface(FNoticeId));
+        notice != nullptr && notice->parent() == this)
+        return notice;
+    FNoticeId = QAccessible::registerAccessibleInterface(new ChatAccessibleNotice(this));
+    return QAccessible::accessibleInterface(FNoticeId);
+}
+
+void ChatAccessible::Announce(const QString& text)
+{
+    auto* notice = static_cast<ChatAccessibleNotice*>(Notice());
+    notice->SetText(text);
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }

@@ -1,6 +1,7 @@
 #include "chat_view/ChatAccessibleEvents.h"
 
 #include "chat_view/ChatAccessible.h"
+#include "chat_view/ChatAccessibleMessage.h"
 #include "chat_view/ChatControl.h"
 #include "toolkit/TStringList.h"
 
@@ -31,6 +32,38 @@ void ChatAccessibleEvents::ViewScrolled()
     Schedule();
 }
 
+void ChatAccessibleEvents::FocusEntered()
+{
+    if (!QAccessible::isActive())
+        return;
+    // After the framework's own focus event for the list, which follows this call.
+    FFocusEntered = true;
+    Schedule();
+}
+
+void ChatAccessibleEvents::CurrentMoved()
+{
+    if (!QAccessible::isActive())
+        return;
+    FocusCurrent();
+}
+
+void ChatAccessibleEvents::FocusCurrent()
+{
+    const int current = FControl->CurrentMessageIndex();
+    if (current < 0 || !FControl->hasFocus())
+        return;
+    QAccessibleEvent focus(FControl, QAccessible::Focus);
+    focus.setChild(current);
+    QAccessible::updateAccessibility(&focus);
+}
+
+QString ChatAccessibleEvents::CountSentence(int count)
+{
+    return count == 1 ? QStringLiteral("The transcript has 1 message.")
+                      : QStringLiteral("The transcript has %1 messages.").arg(count);
+}
+
 void ChatAccessibleEvents::Schedule()
 {
     if (FScheduled)
@@ -53,7 +86,9 @@ void ChatAccessibleEvents::Flush()
 {
     FScheduled = false;
     const bool scrolled = FScrolled;
+    const bool focusEntered = FFocusEntered;
     FScrolled = false;
+    FFocusEntered = false;
     const TStringList* list = FControl->Strings();
     if (list == nullptr || !QAccessible::isActive()) {
         Remember();
@@ -61,17 +96,31 @@ void ChatAccessibleEvents::Flush()
     }
     const int count = list->Count();
     const bool rewritten = list->RewriteCount() != FAnnouncedRewriteCount || count < FAnnouncedCount;
+    auto* iface = dynamic_cast<ChatAccessible*>(QAccessible::queryAccessibleInterface(FControl));
+    bool focusSaid = false;
     if (rewritten || count > FAnnouncedCount + 1) {
-        if (auto* iface = dynamic_cast<ChatAccessible*>(QAccessible::queryAccessibleInterface(FControl)))
+        if (iface != nullptr)
             iface->ForgetItems();
         QAccessibleTableModelChangeEvent reset(FControl, QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&reset);
+        if (iface != nullptr)
+            iface->Announce(CountSentence(count));
     } else if (count == FAnnouncedCount + 1) {
         QAccessibleEvent added(FControl, QAccessible::ObjectCreated);
         added.setChild(count - 1);
         QAccessible::updateAccessibility(&added);
+        if (FControl->hasFocus() && FControl->CurrentMessageIndex() == count - 1) {
+            // The new message is the current one: it takes the focus and is spoken as it does.
+            FocusCurrent();
+            focusSaid = true;
+        } else if (iface != nullptr) {
+            iface->Announce(ChatAccessibleMessage::ReadableText(list->StringView(count - 1)) + QStringLiteral(", ")
+                            + ChatAccessibleMessage::ParticipantName(FControl->MessageParticipant(count - 1)));
+        }
     }
     Remember();
+    if (focusEntered && !focusSaid)
+        FocusCurrent();
     if (scrolled) {
         QAccessibleEvent visible(FControl, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&visible);

@@ -4,7 +4,21 @@
 #include "chat_view/ChatControl.h"
 #include "toolkit/TStringList.h"
 
+#include <algorithm>
+
 ChatAccessibleMessage::ChatAccessibleMessage(ChatAccessible* list, int index) : FList(list), FIndex(index) {}
+
+QString ChatAccessibleMessage::ReadableText(QStringView text)
+{
+    QString readable = text.toString();
+    readable.replace(QChar(u'\0'), QChar(u'\u2400'));
+    return readable;
+}
+
+QString ChatAccessibleMessage::ParticipantName(int participant)
+{
+    return participant == 0 ? QStringLiteral("first participant") : QStringLiteral("second participant");
+}
 
 bool ChatAccessibleMessage::isValid() const
 {
@@ -28,10 +42,12 @@ QString ChatAccessibleMessage::text(QAccessible::Text t) const
         return {};
     switch (t) {
     case QAccessible::Name:
-        return FList->Messages()->Strings(FIndex);
+        return ReadableText(FList->Messages()->StringView(FIndex));
     case QAccessible::Description:
-        return FList->Control()->MessageParticipant(FIndex) == 0 ? QStringLiteral("first participant")
-                                                                  : QStringLiteral("second participant");
+        return QStringLiteral("%1, %2 of %3")
+            .arg(ParticipantName(FList->Control()->MessageParticipant(FIndex)))
+            .arg(FIndex + 1)
+            .arg(FList->MessageCount());
     default:
         return {};
     }
@@ -64,9 +80,13 @@ QAccessible::State ChatAccessibleMessage::state() const
         state.invisible = true;
         state.offscreen = true;
     }
+    state.focusable = true;
+    state.selectable = true;
     TChatControl* control = FList->Control();
-    if (control->hasFocus() && FIndex == FList->childCount() - 1)
-        state.focused = true; // the list's current item
+    if (FIndex == control->CurrentMessageIndex()) {
+        state.selected = true;
+        state.focused = control->hasFocus();
+    }
     return state;
 }
 

@@ -4,11 +4,16 @@
 
 #include <QAccessibleInterface>
 
+#include <vector>
+
 class ChatAccessible;
 
 // One message of the transcript, for assistive technology: a list item named by the message's
-// text as it stands now, described by its participant, placed on its bubble while the bubble is
-// in view and marked off-screen and invisible while it is not.
+// text as it stands now, described by its participant and its place in the list ("first
+// participant, 3 of 1000"), placed on its bubble while the bubble is in view and marked
+// off-screen and invisible while it is not. Items can take the focus and be selected: the
+// current message is the selected one, and the focused one while the transcript has the focus.
+// Its text interface is the message's own text (ChatAccessibleMessageText).
 class ChatAccessibleMessage : public QAccessibleInterface
 {
 public:
@@ -16,6 +21,12 @@ public:
 
     int Index() const { return FIndex; }
     ChatAccessible* List() const { return FList; }
+
+    // A message's text as a reader gets it: whole. A NUL, which would end the text on its way to
+    // the reader, is given as the symbol for null (U+2400).
+    static QString ReadableText(QStringView text);
+    // "first participant" or "second participant", as the message is drawn.
+    static QString ParticipantName(int participant);
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }

@@ -37,7 +37,7 @@ QString ChatAccessibleMessageText::text(int startOffset, int endOffset) const
     const QStringView all = FItem.List()->Messages()->StringView(FItem.Index());
     const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
     const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
-    return all.sliced(start, end - start).toString();
+    return ChatAccessibleMessage::ReadableText(all.sliced(start, end - start));
 }
 
 QString ChatAccessibleMessageText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <limits>
 
@@ -79,6 +81,7 @@ void TChatControl::StringsChanged(TStringList*)
     InvalidateLayout();
     Invalidate();
     ReserveLayoutRoom();
+    FCurrent.ListChanged();
     FAccessibleEvents.ListChanged();
     const MessageListWatch::Change change = FListWatch.Take(*FStrings);
     switch (change.kind) {
@@ -263,10 +266,12 @@ void TChatControl::WndProc(TMessage& Message)
         case VK_DOWN: command = SB_LINEDOWN; break;
         default: break;
         }
-        if (command >= 0)
+        if (command >= 0) {
             Perform(WM_VSCROLL, static_cast<WPARAM>(command), 0);
-        else
+            FCurrent.ScrolledByKey(static_cast<unsigned>(Message.WParam));
+        } else {
             SelectionKey(Message.WParam);
+        }
         break;
     }
     case WM_VSCROLL:
@@ -301,6 +306,60 @@ void TChatControl::ScrollCommand(std::uint16_t Command)
     default: return; // SB_THUMBPOSITION, SB_ENDSCROLL and unknown commands change nothing
     }
     ApplyScrollPos();
+}
+
+bool TChatControl::event(QEvent* Event)
+{
+    // The keys that move the current message are not in the scroll key table.
+    if (Event->type() == QEvent::KeyPress && FCurrent.KeyPressed(*static_cast<QKeyEvent*>(Event)))
+        return true;
+    return TCustomControl::event(Event);
+}
+
+void TChatControl::focusInEvent(QFocusEvent* Event)
+{
+    TCustomControl::focusInEvent(Event);
+    FAccessibleEvents.FocusEntered();
+}
+
+void TChatControl::ScrollMessageIntoView(int Index)
+{
+    // Messages not laid out yet have no place: the layout pass is run now, as the paint it is
+    // owed would run it.
+    if (FLayoutPending && isVisible())
+        viewport()->repaint();
+    if (Index < 0 || Index >= FStrings->Count() || static_cast<std::size_t>(Index) >= FMessageTops.size())
+        return;
+    // In content coordinates, which hold any distance; the outline's height is 32-bit. The
+    // margin around the text is shown with it, so that the first and the newest message are
+    // shown as Home and End show them.
+    const std::int64_t top = FMessageTops[Index] - Margin;
+    const std::int64_t bottom = FMessageTops[Index] - BubbleInset + MessageBubbleRect(Index).height()
+                                + (Margin - BubbleInset);
+    if (top < FScrollPos)
+        FScrollPos = top;
+    else if (bottom > FScrollPos + ClientHeight())
+        FScrollPos = std::min(bottom - ClientHeight(), top);
+    ApplyScrollPos();
+}
+
+int TChatControl::MessageAtViewEdge(bool Bottom) const
+{
+    const auto count = static_cast<std::ptrdiff_t>(std::min<std::size_t>(FMessageTops.size(), FStrings->Count()));
+    if (count == 0)
+        return -1;
+    const auto begin = FMessageTops.begin();
+    if (Bottom) {
+        // The last message whose outline starts above the bottom of the client area.
+        const auto after = std::upper_bound(begin, begin + count, FScrollPos + ClientHeight() - 1 + BubbleInset);
+        return static_cast<int>(std::max<std::ptrdiff_t>(after - begin - 1, 0));
+    }
+    // The first message whose outline starts at or below the top, unless none starts in view.
+    const auto first = std::lower_bound(begin, begin + count, FScrollPos + BubbleInset);
+    const auto index = first - begin;
+    if (index < count && *first - BubbleInset < FScrollPos + ClientHeight())
+        return static_cast<int>(index);
+    return FirstMessageReachingView();
 }
 
 bool TChatControl::DoMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint)

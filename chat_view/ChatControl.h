@@ -2,6 +2,7 @@
 
 #include "chat_view/ChatAccessibleEvents.h"
 #include "chat_view/ChatSelection.h"
+#include "chat_view/CurrentMessage.h"
 #include "chat_view/LayoutKey.h"
 #include "chat_view/MessageListWatch.h"
 #include "chat_view/ScrollBarScale.h"
@@ -166,6 +167,15 @@ public:
     // Copying to the clipboard: the selection, or one message's text.
     void CopySelection();
     void CopyMessage(int Index);
+    // The message a reader is at (CurrentMessage.h states its keys), or -1 while there is none.
+    int CurrentMessageIndex() const { return FCurrent.Index(); }
+    // Scrolls as little as it takes to show message Index whole with the margin around it (its
+    // top, if it is taller than the client area), through the clamp. Does nothing before a
+    // layout pass has placed it.
+    void ScrollMessageIntoView(int Index);
+    // The first message that starts in the client area (or the one that reaches into it from
+    // above), or with Bottom the last message that starts in it; -1 before any layout pass.
+    int MessageAtViewEdge(bool Bottom) const;
 
     // Geometry of the bubbles, in pixels.
     static constexpr int Margin = 10;
@@ -188,6 +198,8 @@ Q_SIGNALS:
     void selectionChanged();
 
 protected:
+    bool event(QEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void Paint() override;
@@ -241,4 +253,5 @@ private:
     ChatSelection FSelection;
     SelectionGesture FGesture{*this};
     std::uint64_t FSelectionRewrites = 0; // the list's rewrite count the selection belongs to
+    CurrentMessage FCurrent{this, FAccessibleEvents};
 };

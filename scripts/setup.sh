@@ -14,6 +14,9 @@ packages=(
   fonts-noto-ui-core fonts-tibetan-machine fonts-sil-abyssinica
   xvfb xauth xdotool xclip x11-utils openbox imagemagick
   python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
+  # The screen reader test (tests/e2e/e2e_screen_reader.sh): Orca, and the speech service it
+  # talks to, whose speech that test writes to a file.
+  orca speech-dispatcher espeak-ng
   qt6-base-private-dev
   valgrind libxcb1-dev
   fortunes

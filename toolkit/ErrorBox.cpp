@@ -41,6 +41,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     FLabel = new WrappingLabel(message);
     FArea = new QScrollArea(this);
     FArea->setFrameShape(QFrame::NoFrame);
+    FArea->setAccessibleName(QStringLiteral("Message"));
     FArea->setWidgetResizable(true);
     FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,6 +120,9 @@ void ErrorBox::fitToScreen()
     // itself, the area would measure the message at the width its bar leaves and keep a bar
     // that a message of one line does not need.
     FArea->setVerticalScrollBarPolicy(scrollBarWidth > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // The area is a tab stop only while it scrolls, for the keys that scroll it; a message that
+    // fits leaves OK the only stop, and a screen reader never lands on a silent one.
+    FArea->setFocusPolicy(scrollBarWidth > 0 ? Qt::StrongFocus : Qt::NoFocus);
     FArea->setFixedSize(textWidth + scrollBarWidth, areaHeight);
     boxLayout->activate();
 }

@@ -1,5 +1,7 @@
 #include "toolkit/TPanel.h"
 
+#include "toolkit/PanelAccessible.h"
+
 #include <QPainter>
 
 TPanel::TPanel(QWidget* AOwner) : QFrame(AOwner)
@@ -8,6 +10,7 @@ TPanel::TPanel(QWidget* AOwner) : QFrame(AOwner)
     setLineWidth(1);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    PanelAccessible::InstallFactory();
 }
 
 void TPanel::SetShowCaption(bool Value)

@@ -13,6 +13,8 @@
                                               each EVENT (e.g. object:children-changed) that the
                                               program raises: TYPE|DETAIL1|NAME OF ITS OBJECT|
                                               NAME OF ITS SOURCE
+    a11y.py focused-text PID                 prints the text of the focused text box
+    a11y.py scroll-bar PID                   prints the transcript's scroll bar: "scroll bar|VALUE|MIN|MAX"
     a11y.py transcript PID COUNT [INDEX...]   waits up to 20 s for the transcript to have COUNT
                                               items (any number when COUNT is "-") and prints
                                               it: "list|NAME|ITEMS|X Y W H",
@@ -165,6 +167,32 @@ def controls(pid):
     return 0
 
 
+def scroll_bar_of(lst):
+    """The transcript's scroll bar, its last child while it is shown, or None."""
+    n = lst.childCount
+    last = lst.getChildAtIndex(n - 1) if n > 0 else None
+    return last if last is not None and last.getRole() == pyatspi.ROLE_SCROLL_BAR else None
+
+
+def message_count(lst):
+    """The number of messages: the list's children, less the scroll bar after them."""
+    return lst.childCount - (1 if scroll_bar_of(lst) is not None else 0)
+
+
+def scroll_bar(pid):
+    """Prints the transcript's scroll bar as "scroll bar|VALUE|MIN|MAX", or fails without one."""
+    app = application(pid)
+    window = main_window(app) if app is not None else None
+    lst = find_list(window) if window is not None else None
+    bar = scroll_bar_of(lst) if lst is not None else None
+    if bar is None:
+        print("the transcript has no scroll bar in the tree", file=sys.stderr)
+        return 1
+    value = bar.queryValue()
+    print(f"scroll bar|{value.currentValue:.0f}|{value.minimumValue:.0f}|{value.maximumValue:.0f}")
+    return 0
+
+
 def transcript(pid, args):
     if not args:
         print(__doc__, file=sys.stderr)
@@ -176,7 +204,7 @@ def transcript(pid, args):
         app = application(pid)
         window = main_window(app) if app is not None else None
         found = find_list(window) if window is not None else None
-        if found is None or (count is not None and found.childCount != count):
+        if found is None or (count is not None and message_count(found) != count):
             return None
         return window, found
 
@@ -187,7 +215,7 @@ def transcript(pid, args):
     window, lst = found
     w = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     origin = (w.x, w.y)
-    n = lst.childCount
+    n = message_count(lst)
     print(f"list|{lst.name}|{n}|{extents(lst, origin)}")
     for arg in args:
         index = int(arg)
@@ -223,6 +251,27 @@ def listen(pid, event, seconds):
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
     return 0
+def focused_text(pid):
+    """Prints the text of the focused text box (the transcript's items are not looked into)."""
+    app = application(pid)
+    if app is None:
+        print(f"process {pid} is not in the accessibility tree", file=sys.stderr)
+        return 1
+    todo = [app]
+    while todo:
+        node = todo.pop()
+        if node is None:
+            continue
+        states = node.getState()
+        if states.contains(pyatspi.STATE_FOCUSED) and states.contains(pyatspi.STATE_EDITABLE):
+            print(node.queryText().getText(0, -1))
+            return 0
+        if node.getRole() != pyatspi.ROLE_LIST:
+            todo.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    print("no editable text box has the focus", file=sys.stderr)
+    return 1
+
+
 def paste(pid, path):
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
@@ -256,6 +305,10 @@ def main(argv):
         return listen(pid, argv[3], float(argv[4]))
     if command == "transcript":
         return transcript(pid, argv[3:])
+    if command == "focused-text":
+        return focused_text(pid)
+    if command == "scroll-bar":
+        return scroll_bar(pid)
     if command == "dialog":
         return dialog(pid, argv[3], *(float(a) for a in argv[4:5]))
     if command == "paste" and len(argv) == 4:

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a screen reader reads: the transcript is a list named "Transcript" with one item per
-# message, named by its text and described by its participant, placed on its bubble; a posted
-# message is the list's new last item, and a listening reader hears it added; a Generate of 1000
-# is not announced message by message, and its oldest messages are off screen. The
-# input boxes are named by their hints, the count box by its label, the button by its caption.
+# message, named by its text and described by its participant and place, placed on its bubble,
+# and the scroll bar after them, with its value; a posted message is the list's new last item,
+# and a listening reader hears it added; a Generate of 1000 is not announced message by message,
+# and its oldest messages are off screen. The input boxes are named by their hints, the count box
+# by its label, the button by its caption.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_session a11y
@@ -42,7 +43,7 @@ IFS='|' read -r role name count geometry <<<"$(sed -n 1p <<<"$lines")"
 expect_eq "$role|$name|$count" "list|Transcript|3" "the transcript's role, name and number of items"
 expect_eq "$geometry" "0 $TOP_PANEL $W $((H - TOP_PANEL - BOTTOM_PANEL))" "the transcript's extent in the window"
 expect_eq "$(sed -n '2,4p' <<<"$lines" | cut -d'|' -f3,4 | tr '\n' ';')" \
-  "Alpha|first participant;Beta|first participant;Gamma|first participant;" "the items' names and descriptions"
+  "Alpha|first participant, 1 of 3;Beta|first participant, 2 of 3;Gamma|first participant, 3 of 3;" "the items' names and descriptions"
 
 # The extent of the newest bubble on one side, as "X Y W H" in the window, from the screenshot.
 bubble_extent() { # bubble_extent left|right
@@ -78,7 +79,7 @@ expect_eq "$(grep "children-changed:add" "$events" | cut -d'|' -f3,4)" "See you 
 lines=$(a11y transcript "$E2E_APP_PID" 4 -1) || fail "the transcript did not get a fourth item"
 sed 's/^/   /' <<<"$lines"
 IFS='|' read -r _ index name description extent states <<<"$(sed -n 2p <<<"$lines")"
-expect_eq "$index|$name|$description" "3|See you at eight|second participant" "the last item after posting"
+expect_eq "$index|$name|$description" "3|See you at eight|second participant, 4 of 4" "the last item after posting"
 expect_eq "$extent" "$(bubble_extent right)" "its extent: the new green bubble"
 expect_eq "$states" "showing visible" "its states"
 
@@ -107,5 +108,18 @@ lines=$(a11y transcript "$E2E_APP_PID" 1000 -1)
 IFS='|' read -r _ _ _ _ extent states <<<"$(sed -n 2p <<<"$lines")"
 expect_eq "$extent" "$(bubble_extent $side)" "the extent of the last of 1000 messages: the newest bubble ($side)"
 expect_eq "$states" "showing visible" "its states"
+# The scroll bar follows the messages in the tree, at the bottom of its range.
+bar=$(a11y scroll-bar "$E2E_APP_PID") || fail "the transcript's scroll bar is not in the accessibility tree"
+IFS='|' read -r _ value minimum maximum <<<"$bar"
+expect_eq "$minimum" 0 "the scroll bar's minimum"
+expect_gt "$maximum" 0 "the scroll bar's maximum with 1000 messages"
+# The bar's range ends a unit past the last position (ScrollBarScale gives it the content's
+# height as its maximum): at the newest message the value is within one unit of the maximum.
+expect_ge "$value" $((maximum - 1)) "the scroll bar's value at the newest message"
+read -r x y <<<"$(transcript_point)"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1 key Home
+wait_for 20 sh -c "/usr/bin/python3 '$E2E_LIB_DIR/a11y.py' scroll-bar $E2E_APP_PID | grep -qx 'scroll bar|0|0|$maximum'" \
+  || fail "the scroll bar's value after Home is not 0: $(a11y scroll-bar "$E2E_APP_PID")"
+ok "the scroll bar's value after Home is 0"
 
 e2e_close_app

@@ -41,7 +41,8 @@ xdotool mousemove --window "$E2E_WID" "$middle_x" "$middle_y" click 1
 say "Home"
 xdotool key Home
 wait_change home "$E2E_OUT/bottom.ppm" "$view"
-expect_eq "$(item_states 0)" "showing visible" "the states of the first message after Home"
+# Home also makes the first message the current one, which has the focus with the transcript.
+expect_eq "$(item_states 0)" "showing visible focused" "the states of the first message after Home"
 cp "$SHOT" "$E2E_OUT/top.ppm"
 
 say "End"

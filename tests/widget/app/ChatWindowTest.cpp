@@ -394,7 +394,7 @@ TEST_F(ChatWindow, ControlsAreNamedForAssistiveTechnology)
     EXPECT_EQ(name(form->ChatControl1), QStringLiteral("Transcript"));
     ASSERT_EQ(transcript->childCount(), 3);
     EXPECT_EQ(transcript->child(2)->text(QAccessible::Name), QStringLiteral("Gamma"));
-    EXPECT_EQ(transcript->child(2)->text(QAccessible::Description), QStringLiteral("first participant"));
+    EXPECT_EQ(transcript->child(2)->text(QAccessible::Description), QStringLiteral("first participant, 3 of 3"));
 }
 
 TEST_F(ChatWindow, ANewHintRenamesTheBoxUnlessItWasNamedOtherwise)

@@ -58,7 +58,7 @@ TEST_F(Accessibility, TranscriptIsAListNamedTranscriptWithOneChildPerMessage)
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Conversation with Ann"));
 }
 
-TEST_F(Accessibility, ItemsAreNamedByTheirTextAndDescribedByTheirParticipant)
+TEST_F(Accessibility, ItemsAreNamedByTheirTextAndDescribedByTheirParticipantAndPlace)
 {
     struct Case
     {
@@ -67,12 +67,12 @@ TEST_F(Accessibility, ItemsAreNamedByTheirTextAndDescribedByTheirParticipant)
         const char* description;
     };
     const std::vector<Case> cases = {
-        {0, QStringLiteral("Hello"), "first participant"},
-        {1, QStringLiteral("salt & pepper"), "second participant"},
-        {0, QString(), "first participant"},
-        {7, QStringLiteral("a participant outside 0 and 1 draws as the second"), "second participant"},
+        {0, QStringLiteral("Hello"), "first participant, 1 of 5"},
+        {1, QStringLiteral("salt & pepper"), "second participant, 2 of 5"},
+        {0, QString(), "first participant, 3 of 5"},
+        {7, QStringLiteral("a participant outside 0 and 1 draws as the second"), "second participant, 4 of 5"},
         {1, QString::fromUtf8("Grüße, \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n\tsecond line"),
-         "second participant"},
+         "second participant, 5 of 5"},
     };
     for (const Case& c : cases)
         chat->AddMessage(c.participant, c.text);
@@ -100,7 +100,9 @@ TEST_F(Accessibility, ItemNamesFollowTheListAsItStandsNow)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->text(QAccessible::Name), QStringLiteral("old"));
     chat->Strings()->SetObject(1, reinterpret_cast<TObject*>(std::uintptr_t(1)));
-    EXPECT_EQ(second->text(QAccessible::Description), QStringLiteral("second participant"));
+    EXPECT_EQ(second->text(QAccessible::Description), QStringLiteral("second participant, 2 of 2"));
+    chat->AddMessage(0, u"third");
+    EXPECT_EQ(second->text(QAccessible::Description), QStringLiteral("second participant, 2 of 3"));
     chat->Strings()->Clear();
     EXPECT_FALSE(second->isValid());
     EXPECT_EQ(list()->indexOfChild(second), -1);
@@ -227,9 +229,11 @@ TEST_F(Accessibility, ReadingTheLastOfAMillionMessagesReadsJustThatOne)
     chat->SetStrings(&messages);
     settle();
     QAccessibleInterface* iface = list();
-    ASSERT_EQ(iface->childCount(), 1000000);
+    // The messages, then the scroll bar.
+    ASSERT_EQ(iface->childCount(), 1000001);
+    EXPECT_EQ(iface->child(1000000)->role(), QAccessible::ScrollBar);
     EXPECT_EQ(iface->child(999999)->text(QAccessible::Name), QStringLiteral("999999"));
-    EXPECT_EQ(iface->child(999999)->text(QAccessible::Description), QStringLiteral("second participant"));
+    EXPECT_EQ(iface->child(999999)->text(QAccessible::Description), QStringLiteral("second participant, 1000000 of 1000000"));
     EXPECT_FALSE(iface->child(999999)->state().offscreen);
     EXPECT_EQ(iface->child(0)->text(QAccessible::Name), QStringLiteral("0"));
     EXPECT_TRUE(iface->child(0)->state().offscreen);
@@ -427,7 +431,7 @@ TEST_F(AccessibilityEvents, AGenerateRaisesOneEventNotOnePerMessage)
     events = raised();
     EXPECT_EQ(resets(events), 1);
     EXPECT_EQ(countOf(events, QAccessible::ObjectCreated), 0);
-    EXPECT_EQ(list()->childCount(), 1000);
+    EXPECT_EQ(list()->childCount(), 1000 + 1) << "the messages and the scroll bar";
 }
 
 TEST_F(AccessibilityEvents, NothingIsRaisedWhileNoReaderIsActive)
@@ -453,12 +457,14 @@ TEST_F(AccessibilityEvents, FocusTellsTheReaderTheTranscriptIsFocused)
     drain();
     focusTranscript();
     const std::vector<SeenEvent> events = raised();
-    ASSERT_EQ(countOf(events, QAccessible::Focus), 1);
+    // The transcript itself takes the focus, then its current message, the newest, as a list
+    // view's current item does.
+    std::vector<int> focused;
     for (const SeenEvent& e : events) {
-        if (e.type == QAccessible::Focus) {
-            EXPECT_EQ(e.child, -1) << "the focused object is the transcript itself";
-        }
+        if (e.type == QAccessible::Focus)
+            focused.push_back(e.child);
     }
+    EXPECT_EQ(focused, (std::vector<int>{-1, 2}));
 }
 
 } // namespace
