@@ -27,8 +27,11 @@
 
 Needs a session bus with the accessibility bus on it and the program started with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Exits with status 1 when what it waits for does not come.
+Every wait is for as many seconds as it says on a quiet machine and a normal build, times
+E2E_SLOW (set by tests/e2e/lib.sh for the build and the machine's load).
 """
 
+import os
 import sys
 import time
 
@@ -57,8 +60,12 @@ def walk(node):
             yield from walk(child)
 
 
+# How many times longer than on a quiet machine and a normal build a wait may take.
+SLOW = max(float(os.environ.get("E2E_SLOW", "1")), 1.0)
+
+
 def poll(seconds, look):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * SLOW
     while True:
         found = look()
         if found:
@@ -219,7 +226,7 @@ def listen(pid, event, seconds):
         print(f"{e.type}|{e.detail1}|{name}|{source}", flush=True)
 
     pyatspi.Registry.registerEventListener(on_event, event)
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    GLib.timeout_add(int(seconds * SLOW * 1000), lambda: pyatspi.Registry.stop())
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
     return 0
