@@ -1,12 +1,12 @@
 #include "toolkit/LengthLimit.h"
 
-#include <QLocale>
+#include "toolkit/SysUtils.h"
 
 namespace {
 
 QString count(qsizetype n)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qlonglong>(n));
+    return FormatCount(n);
 }
 
 } // namespace

@@ -17,3 +17,6 @@ int StrToInt(const QString& text);
 // when its last UTF-16 unit has a code above that of '.' (46). Messages that already end in
 // punctuation such as '.', '!', ')' or a space, and the empty message, are shown unchanged.
 QString ErrorBoxText(const QString& message);
+
+// A count as people write it in English, its digits grouped by threes: "10,000,000".
+QString FormatCount(qint64 value);
