@@ -21,6 +21,7 @@
                                               extents are relative to the main window's client
                                               area, STATES are those of showing, visible and
                                               focused that the item has
+    a11y.py length PID NAME                   the length in characters of the text box named NAME
     a11y.py paste PID FILE                    inserts the text of FILE (UTF-8) at the caret of
                                               the focused text box, as a paste would, and
                                               prints the box's new length in characters
@@ -230,6 +231,19 @@ def listen(pid, event, seconds):
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
     return 0
+def length(pid, name):
+    app = application(pid)
+    if app is None:
+        print(f"process {pid} is not in the accessibility tree", file=sys.stderr)
+        return 1
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.name == name:
+            print(node.queryText().characterCount)
+            return 0
+    print(f"no text box named {name!r}", file=sys.stderr)
+    return 1
+
+
 def paste(pid, path):
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
@@ -265,6 +279,8 @@ def main(argv):
         return transcript(pid, argv[3:])
     if command == "dialog":
         return dialog(pid, argv[3], *(float(a) for a in argv[4:5]))
+    if command == "length" and len(argv) == 4:
+        return length(pid, argv[3])
     if command == "paste" and len(argv) == 4:
         return paste(pid, argv[3])
     print(__doc__, file=sys.stderr)
