@@ -47,6 +47,7 @@ public:
 
     RefusedHandler OnRefused;
 
+    // No limit: as many characters as a string holds, less the one the line edit is given more.
     static constexpr int kMaximum = 2147483646;
 
 private:

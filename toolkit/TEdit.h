@@ -37,10 +37,10 @@ public:
     // The most characters a box holds unless told otherwise. Qt's line edit lays out and draws
     // its whole text as one line, at every key and at every blink of the caret, so what a box
     // holds decides how quickly the window answers while it has the focus: with 16,384
-    // characters a key costs a few tens of milliseconds and a blink a few, in any script but
-    // colour emoji (bench/PostMemoryBench.cpp, --paste). No real message comes near it: it is
-    // four times what common chat services take in one message and seven times the longest
-    // of Debian's fortunes.
+    // characters a typed key and a blink each cost 10 to 20 ms on a busy machine, in any
+    // script but colour emoji (./build/bench/paste-bench, bench/PasteBench.cpp). No real
+    // message comes near it: it is four times what common chat services take in one message
+    // and seven times the longest of Debian's fortunes.
     static constexpr int DefaultMaxLength = 16384;
 
     explicit TEdit(QWidget* AOwner = nullptr);
