@@ -51,6 +51,7 @@ e2e_init() { # e2e_init PROGRAM SANITIZED [OUTPUT_FOLDER]
   esac
   E2E_OUT=${3:-$PWD/$E2E_NAME}
   [ -x "$E2E_APP" ] || { echo "FAIL $E2E_APP is not an executable program" >&2; exit 1; }
+  [ -n "${E2E_BUILD_SLOWNESS:-}" ] || { [ "$E2E_SANITIZED" = 1 ] && E2E_BUILD_SLOWNESS=4 || E2E_BUILD_SLOWNESS=1; }
   E2E_SLOW=${E2E_SLOW:-$(e2e_slowness)}
   export E2E_SLOW
   rm -rf "$E2E_OUT"
@@ -70,8 +71,7 @@ e2e_init() { # e2e_init PROGRAM SANITIZED [OUTPUT_FOLDER]
 # machine with 2 processors and a load of 10 a sanitized build waits up to 20 times as long.
 # E2E_SLOW set in the environment is taken as it is.
 e2e_slowness() {
-  local build=${E2E_BUILD_SLOWNESS:-} cores load machine
-  [ -n "$build" ] || { [ "$E2E_SANITIZED" = 1 ] && build=4 || build=1; }
+  local build=$E2E_BUILD_SLOWNESS cores load machine
   cores=$(nproc 2>/dev/null || echo 1)
   read -r load _ </proc/loadavg || load=0
   load=${load%%.*}
@@ -367,19 +367,29 @@ cpu_ticks() { # cpu_ticks PID
   echo $((${12} + ${13}))
 }
 
-# Waits until the program is idle: its CPU time grows by at most one tick (a caret blink)
+# The processor time, in clock ticks, that an idle program may use in half a second: a caret
+# blink costs up to a tick in a normal build; a sanitized build, idle but for its blinks, was
+# seen using about four, so it may use twice its slowness (8, a sixth of one processor, where a
+# busy program uses all it gets).
+idle_ticks() {
+  local ticks=$((E2E_BUILD_SLOWNESS > 1 ? 2 * E2E_BUILD_SLOWNESS : 1))
+  echo $((ticks < 8 ? ticks : 8))
+}
+
+# Waits until the program is idle: its CPU time grows by at most idle_ticks (a caret blink)
 # over half a second, looked at every 50 ms, for 30 s scaled at most. Two equal screenshots
 # can fall between the two paints of one change; a program that has used no time for half a
 # second has none pending.
 wait_idle() { # wait_idle [PID]
-  local pid=${1:-$E2E_APP_PID} deadline=$((SECONDS + $(scaled 30))) base now quiet_since
+  local pid=${1:-$E2E_APP_PID} deadline=$((SECONDS + $(scaled 30))) base now quiet_since allowed
+  allowed=$(idle_ticks)
   [ -n "$pid" ] || fail "wait_idle: no program is running"
   base=$(cpu_ticks "$pid") || fail "the program (process $pid) is gone"
   quiet_since=$EPOCHREALTIME
   while true; do
     sleep 0.05
     now=$(cpu_ticks "$pid") || fail "the program (process $pid) is gone"
-    if [ $((now - base)) -gt 1 ]; then
+    if [ $((now - base)) -gt "$allowed" ]; then
       base=$now
       quiet_since=$EPOCHREALTIME
     elif [ $(( (${EPOCHREALTIME/[.,]/} - ${quiet_since/[.,]/}) / 1000 )) -ge 500 ]; then
@@ -540,18 +550,19 @@ expect_newest_at_bottom() { # expect_newest_at_bottom [IMAGE]
 }
 
 # wait_program_idle SECONDS: waits until the program uses no processor time: its user and system
-# time (fields 14 and 15 of /proc/PID/stat) grow by at most one tick over half a second, for
+# time (fields 14 and 15 of /proc/PID/stat) grow by at most idle_ticks over half a second, for
 # SECONDS scaled at most. A program busy with a long layout pass paints nothing meanwhile, so
 # that two equal screenshots do not show that it is done.
 wait_program_idle() {
-  local deadline=$((SECONDS + $(scaled "$1"))) stat before now quiet=0
+  local deadline=$((SECONDS + $(scaled "$1"))) stat before now quiet=0 allowed
+  allowed=$(idle_ticks)
   stat=$(cut -d' ' -f14,15 "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
   before=$(( ${stat% *} + ${stat#* } ))
   while [ $SECONDS -lt $deadline ]; do
     sleep 0.05
     stat=$(cut -d' ' -f14,15 "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
     now=$(( ${stat% *} + ${stat#* } ))
-    if [ $((now - before)) -le 1 ]; then
+    if [ $((now - before)) -le "$allowed" ]; then
       quiet=$((quiet + 1))
       [ $quiet -ge 10 ] && return 0
     else
