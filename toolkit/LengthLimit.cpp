@@ -2,14 +2,7 @@
 
 #include "toolkit/SysUtils.h"
 
-namespace {
-
-QString count(qsizetype n)
-{
-    return FormatCount(n);
-}
-
-} // namespace
+#include <algorithm>
 
 bool LengthLimit::Admits(qsizetype held, qsizetype selected, qsizetype length) const
 {
@@ -34,16 +27,16 @@ QValidator::State LengthLimit::validate(QString& input, int& pos) const
 
 QString LengthLimit::Message(qsizetype length, qsizetype held, int limit)
 {
-    const QString most = QStringLiteral("the box holds at most %1 characters").arg(count(limit));
+    const QString most = QStringLiteral("the box holds at most %1 characters").arg(FormatCount(limit));
     if (length < 0)
         return QStringLiteral("The text is longer than %1 characters, and %2: it was not taken, "
                               "and the box keeps its text")
-            .arg(count(limit), most);
+            .arg(FormatCount(limit), most);
     if (length > limit || held == 0)
         return QStringLiteral("The text is %1 characters long, and %2: it was not taken, and the box "
                               "keeps its text")
-            .arg(count(length), most);
+            .arg(FormatCount(length), most);
     return QStringLiteral("The text is %1 characters long, the box already holds %2, and %3: it was "
                           "not taken, and the box keeps its text")
-        .arg(count(length), count(held), most);
+        .arg(FormatCount(length), FormatCount(held), most);
 }
