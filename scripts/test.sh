@@ -11,8 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Two test processes at a time, what a two-core machine runs well (one on a single core): the
 # end-to-end tests take turns (they share the lock e2e_display) and allow in their waits for
 # the build and for whatever else keeps the machine busy (tests/e2e/lib.sh); each has a limit
-# of its own (tests/e2e/CMakeLists.txt). The other tests are ended after 15 minutes, 60 with
-# the sanitizers, a limit that only a hang reaches.
+# of its own (tests/e2e/CMakeLists.txt), as the unit and widget suites do (tests/CMakeLists.txt);
+# a test without one is ended after 15 minutes, 60 with the sanitizers, a limit that only a
+# hang reaches.
 jobs=2
 [ "$(nproc)" -ge 2 ] || jobs=1
 
