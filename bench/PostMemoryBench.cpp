@@ -86,6 +86,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     TForm4 form;
+    // The texts are longer than a box takes unless told otherwise.
+    form.Edit1->SetMaxLength(0);
+    form.Edit2->SetMaxLength(0);
     form.show();
     drain(form.ChatControl1);
 

@@ -9,10 +9,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
+# Two test processes at a time, what a two-core machine runs well (one on a single core): the
+# end-to-end tests take turns (they share the lock e2e_display) and allow in their waits for
+# the build and for whatever else keeps the machine busy (tests/e2e/lib.sh); each has a limit
+# of its own (tests/e2e/CMakeLists.txt), as the unit and widget suites do (tests/CMakeLists.txt);
+# a test without one is ended after 15 minutes, 60 with the sanitizers, a limit that only a
+# hang reaches.
+jobs=2
+[ "$(nproc)" -ge 2 ] || jobs=1
+
 echo "== build"
 "$root/scripts/build.sh" build
 echo "== tests"
-(cd "$root/build" && ctest --output-on-failure -j2 --timeout 900)
+(cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900)
 
 echo "== API reference (Doxygen; any warning fails)"
 cmake --build "$root/build" --target doc
@@ -25,7 +34,7 @@ cmake --build "$root/build-public" -j"$(nproc)" --target unit_text unit_platform
 echo "== build with sanitizers"
 "$root/scripts/build.sh" build-asan -DCHAT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 echo "== tests with sanitizers"
-(cd "$root/build-asan" && ctest --output-on-failure -j2 --timeout 1800)
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" --timeout 3600)
 
 echo "== fuzzing"
 "$root/scripts/fuzz.sh" --time 15

@@ -5,8 +5,10 @@
 x_session_pids=()
 x_session_dir=""
 
-wait_for() { # wait_for SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds
-  local deadline=$((SECONDS + $1)); shift
+# wait_for SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds, for SECONDS at most
+# times E2E_SLOW, how many times slower than a quiet machine this run may be (1 when unset).
+wait_for() {
+  local deadline=$((SECONDS + $1 * ${E2E_SLOW:-1})); shift
   until "$@" >/dev/null 2>&1; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.05

@@ -1,5 +1,6 @@
 #include "toolkit/ErrorBox.h"
 
+#include "toolkit/SysUtils.h"
 #include "toolkit/WrappingLabel.h"
 
 #include <QGridLayout>
@@ -34,11 +35,28 @@ QSize largestBox(const QRect& available)
 
 } // namespace
 
+QString ErrorBox::ShownText(const QString& message)
+{
+    if (message.size() <= kLongestShown)
+        return message;
+    qsizetype head = kLongestShown / 2;
+    qsizetype tail = kLongestShown / 2;
+    // Neither part ends or starts inside a surrogate pair.
+    if (message.at(head - 1).isHighSurrogate())
+        --head;
+    if (message.at(message.size() - tail).isLowSurrogate())
+        --tail;
+    return message.left(head) + QStringLiteral("\n\n[%1 characters left out]\n\n").arg(FormatCount(message.size() - head - tail))
+           + message.right(tail);
+}
+
 ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent)
     : QMessageBox(QMessageBox::Critical, title, message, QMessageBox::Ok, parent)
 {
     setTextFormat(Qt::PlainText);
-    FLabel = new WrappingLabel(message);
+    FLabel = new WrappingLabel(ShownText(message));
+    // Assistive technology reads the whole message, whatever is shown of it.
+    FLabel->setAccessibleName(message);
     FArea = new QScrollArea(this);
     FArea->setFrameShape(QFrame::NoFrame);
     FArea->setAccessibleName(QStringLiteral("Message"));

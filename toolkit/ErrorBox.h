@@ -12,13 +12,21 @@ class WrappingLabel;
 // message as plain text, which always fits the screen. The box is never wider than the screen's
 // available width; a long message wraps, inside a word where one is longer than a line, and a
 // message taller than the screen scrolls. The text, as the box reports it and as assistive
-// technology reads it, is exactly the message.
+// technology reads it, is exactly the message. A message of more than kLongestShown characters
+// is shown by its beginning and its end, with a line between them that says how many characters
+// are left out: laying text out costs time in proportion to its length, and the box comes up
+// within a second whatever its message (one of ten million characters took minutes).
 class ErrorBox : public QMessageBox
 {
     Q_OBJECT
 
 public:
+    static constexpr qsizetype kLongestShown = 100000;
+
     ErrorBox(const QString& title, const QString& message, QWidget* parent = nullptr);
+
+    // What the box shows of message.
+    static QString ShownText(const QString& message);
     ~ErrorBox() override;
 
     // The area that shows the message, and the label in it.

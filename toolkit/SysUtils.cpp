@@ -2,6 +2,8 @@
 
 #include "toolkit/EConvertError.h"
 
+#include <QLocale>
+
 #include <cstdint>
 
 namespace {
@@ -82,6 +84,11 @@ int StrToInt(const QString& text)
     // read as -1 and "-$80000000" as -2147483648.
     const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
     return static_cast<int>(bits);
+}
+
+QString FormatCount(qint64 value)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value);
 }
 
 QString ErrorBoxText(const QString& message)

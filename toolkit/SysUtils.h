@@ -19,3 +19,6 @@ CHAT_EXPORT int StrToInt(const QString& text);
 // when its last UTF-16 unit has a code above that of '.' (46). Messages that already end in
 // punctuation such as '.', '!', ')' or a space, and the empty message, are shown unchanged.
 CHAT_EXPORT QString ErrorBoxText(const QString& message);
+
+// A count as people write it in English, its digits grouped by threes: "10,000,000".
+CHAT_EXPORT QString FormatCount(qint64 value);

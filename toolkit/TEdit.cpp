@@ -1,17 +1,107 @@
 #include "toolkit/TEdit.h"
 
+#include "toolkit/ETextTooLong.h"
 #include "toolkit/LineEditHistory.h"
 #include "toolkit/TApplication.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 
-#include <limits>
-
-TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner)
+TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner), FLimit(new LengthLimit(this))
 {
-    setMaxLength(std::numeric_limits<int>::max());
+    FLimit->OnRefused = [this](qsizetype length, qsizetype held) { ShowRefusal(length, held); };
+    setValidator(FLimit);
+    SetMaxLength(DefaultMaxLength);
     setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { FLimit->Remember(text, cursorPosition()); });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) { FLimit->Remember(text(), position); });
+}
+
+void TEdit::SetMaxLength(int Value)
+{
+    FLimit->SetLimit(Value <= 0 ? LengthLimit::kMaximum : Value);
+    setMaxLength(FLimit->LineEditMaximum());
+}
+
+bool TEdit::Admits(qsizetype length)
+{
+    return FLimit->Admits(text().size(), selectedText().size(), length);
+}
+
+void TEdit::ShowRefusal(qsizetype length, qsizetype held)
+{
+    // Shown from the loop, as an exception that escaped a handler is; without the application
+    // object (in Designer) the box only beeps.
+    if (!Application) {
+        QApplication::beep();
+        return;
+    }
+    try {
+        throw ETextTooLong(LengthLimit::Message(length, held, FLimit->Limit()));
+    } catch (...) {
+        TApplication::HandleEscapedException();
+    }
+}
+
+void TEdit::Paste()
+{
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (!isReadOnly() && Admits(pasted.size()))
+        paste();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // The menu's Paste is the box's own, which checks the length first. The line edit's menu
+    // names its items only by their captions, which it translates in its own context.
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &TEdit::Paste);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection, where the system has one.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()
+        && !FLimit->Admits(text().size(), 0, QGuiApplication::clipboard()->text(QClipboard::Selection).size())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    if (!isReadOnly() && event->mimeData() && !FLimit->Admits(text().size(), 0, event->mimeData()->text().size())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const qsizetype replaced = event->replacementLength() > 0 ? event->replacementLength() : selectedText().size();
+    if (!event->commitString().isEmpty() && !FLimit->Admits(text().size(), replaced, event->commitString().size())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void TEdit::SetText(const QString& Value)
@@ -31,6 +121,11 @@ void TEdit::SetTextHint(const QString& Value)
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        event->accept();
+        return;
+    }
     QChar key;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         key = QChar(13);
@@ -57,6 +152,11 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     }
     if (FNumbersOnly && key.isPrint() && !(key >= u'0' && key <= u'9')) {
         QApplication::beep();
+        event->accept();
+        return;
+    }
+    if (key.unicode() != 13 && key.isPrint() && text().size() - selectedText().size() >= FLimit->Limit()) {
+        QApplication::beep(); // the box is full
         event->accept();
         return;
     }

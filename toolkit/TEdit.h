@@ -2,6 +2,7 @@
 
 #include "toolkit/ControlLayout.h"
 #include "toolkit/Export.h"
+#include "toolkit/LengthLimit.h"
 #include "toolkit/TForm.h"
 
 #include <QLineEdit>
@@ -10,8 +11,13 @@
 
 // A single-line edit box. Each typed character, Enter included (as character 13), is first
 // offered to OnKeyPress, whose handler may replace it; character 0 swallows the key. The form
-// binds OnKeyPress to the handler named by the property of the same name. The box takes
-// text of any length.
+// binds OnKeyPress to the handler named by the property of the same name.
+//
+// The box holds at most MaxLength characters, DefaultMaxLength unless set. A paste (keys, menu,
+// middle button), a drop or an input method's text that would take it past them is refused as a
+// whole, with an error box that says how long the text was and what the limit is, and the box
+// keeps what it held; a character typed at the limit beeps. A text set another way (by the
+// program or by assistive technology) is refused the same way (LengthLimit).
 //
 // Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
 // being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
@@ -25,9 +31,19 @@ class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
     Q_PROPERTY(bool NumbersOnly READ NumbersOnly WRITE SetNumbersOnly)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
     Q_PROPERTY(QString OnKeyPress READ OnKeyPressHandler WRITE SetOnKeyPressHandler)
 
 public:
+    // The most characters a box holds unless told otherwise. Qt's line edit lays out and draws
+    // its whole text as one line, at every key and at every blink of the caret, so what a box
+    // holds decides how quickly the window answers while it has the focus: with 16,384
+    // characters a typed key and a blink each cost 10 to 20 ms on a busy machine, in any
+    // script but colour emoji (./build/bench/paste-bench, bench/PasteBench.cpp). No real
+    // message comes near it: it is four times what common chat services take in one message
+    // and seven times the longest of Debian's fortunes.
+    static constexpr int DefaultMaxLength = 16384;
+
     explicit TEdit(QWidget* AOwner = nullptr);
 
     TAnchors Anchors() const { return ControlLayout::Anchors(this); }
@@ -51,6 +67,13 @@ public:
     // Only digits can be typed; pasted text is taken as it is.
     bool NumbersOnly() const { return FNumbersOnly; }
     void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
+    // The most characters the box holds; 0 for as many as a string holds.
+    int MaxLength() const { return FLimit->Limit() == LengthLimit::kMaximum ? 0 : FLimit->Limit(); }
+    void SetMaxLength(int Value);
+
+    // Pastes the clipboard's text at the caret, or refuses it as a whole if the box cannot hold
+    // it; the paste of the keys and of the context menu.
+    void Paste();
 
     QString OnKeyPressHandler() const { return FOnKeyPressHandler; }
     void SetOnKeyPressHandler(const QString& Value) { FOnKeyPressHandler = Value; }
@@ -60,11 +83,21 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
     // Whether the hint names the box; a box with a label of its own is named by the label.
     bool FHintNamesBox = true;
 
 private:
+    // Whether the box may take text of length characters in place of its selection; shows why
+    // not when it may not.
+    bool Admits(qsizetype length);
+    void ShowRefusal(qsizetype length, qsizetype held);
+
+    LengthLimit* FLimit;
     int FTag = 0;
     bool FNumbersOnly = false;
     QString FOnKeyPressHandler;

@@ -95,13 +95,20 @@ const QTextLayout& WrappingLabel::layoutAt(int width) const
 
 int WrappingLabel::naturalWidth() const
 {
+    const QString current = text();
+    const QMargins m = contentsMargins();
+    if (FNaturalWidth >= 0 && FNaturalFont == font() && FNaturalFont.key() == font().key()
+        && FNaturalText.constData() == current.constData() && FNaturalText.size() == current.size())
+        return FNaturalWidth + m.left() + m.right();
     QTextLayout layout;
     layOut(layout, 0);
     qreal widest = 0;
     for (int i = 0; i < layout.lineCount(); ++i)
         widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-    const QMargins m = contentsMargins();
-    return static_cast<int>(std::ceil(widest)) + m.left() + m.right();
+    FNaturalText = current;
+    FNaturalFont = font();
+    FNaturalWidth = static_cast<int>(std::ceil(widest));
+    return FNaturalWidth + m.left() + m.right();
 }
 
 int WrappingLabel::heightForWidth(int width) const

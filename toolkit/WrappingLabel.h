@@ -40,4 +40,9 @@ private:
     mutable QFont FLayoutFont;
     mutable int FLayoutWidth = -1;
     mutable int FLayoutHeight = 0;
+    // The natural width without the margins, kept for the same text and font: the box's layout asks for it several
+    // times, and each answer lays the whole text out on one line.
+    mutable QString FNaturalText;
+    mutable QFont FNaturalFont;
+    mutable int FNaturalWidth = -1;
 };

@@ -23,14 +23,18 @@
                                               extents are relative to the main window's client
                                               area, STATES are those of showing, visible and
                                               focused that the item has
+    a11y.py length PID NAME                   the length in characters of the text box named NAME
     a11y.py paste PID FILE                    inserts the text of FILE (UTF-8) at the caret of
                                               the focused text box, as a paste would, and
                                               prints the box's new length in characters
 
 Needs a session bus with the accessibility bus on it and the program started with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Exits with status 1 when what it waits for does not come.
+Every wait is for as many seconds as it says on a quiet machine and a normal build, times
+E2E_SLOW (set by tests/e2e/lib.sh for the build and the machine's load).
 """
 
+import os
 import sys
 import time
 
@@ -59,8 +63,12 @@ def walk(node):
             yield from walk(child)
 
 
+# How many times longer than on a quiet machine and a normal build a wait may take.
+SLOW = max(float(os.environ.get("E2E_SLOW", "1")), 1.0)
+
+
 def poll(seconds, look):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * SLOW
     while True:
         found = look()
         if found:
@@ -247,10 +255,12 @@ def listen(pid, event, seconds):
         print(f"{e.type}|{e.detail1}|{name}|{source}", flush=True)
 
     pyatspi.Registry.registerEventListener(on_event, event)
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    GLib.timeout_add(int(seconds * SLOW * 1000), lambda: pyatspi.Registry.stop())
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
     return 0
+
+
 def focused_text(pid):
     """Prints the text of the focused text box (the transcript's items are not looked into)."""
     app = application(pid)
@@ -269,6 +279,19 @@ def focused_text(pid):
         if node.getRole() != pyatspi.ROLE_LIST:
             todo.extend(node.getChildAtIndex(i) for i in range(node.childCount))
     print("no editable text box has the focus", file=sys.stderr)
+    return 1
+
+
+def length(pid, name):
+    app = application(pid)
+    if app is None:
+        print(f"process {pid} is not in the accessibility tree", file=sys.stderr)
+        return 1
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.name == name:
+            print(node.queryText().characterCount)
+            return 0
+    print(f"no text box named {name!r}", file=sys.stderr)
     return 1
 
 
@@ -311,6 +334,8 @@ def main(argv):
         return scroll_bar(pid)
     if command == "dialog":
         return dialog(pid, argv[3], *(float(a) for a in argv[4:5]))
+    if command == "length" and len(argv) == 4:
+        return length(pid, argv[3])
     if command == "paste" and len(argv) == 4:
         return paste(pid, argv[3])
     print(__doc__, file=sys.stderr)

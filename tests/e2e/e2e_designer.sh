@@ -24,7 +24,7 @@ mkdir -p "$home"
 HOME=$home XDG_CONFIG_HOME=$home/.config QT_PLUGIN_PATH=$plugins "$E2E_APP" "$form" >"$E2E_OUT/program.log" 2>&1 &
 E2E_APP_PID=$!
 say "started Designer, process $E2E_APP_PID"
-E2E_WID=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$E2E_APP_PID" --name '^Qt Designer$' 2>/dev/null | sed -n 1p) || true
+E2E_WID=$(timeout "$(scaled 60)" xdotool search --sync --onlyvisible --all --pid "$E2E_APP_PID" --name '^Qt Designer$' 2>/dev/null | sed -n 1p) || true
 [ -n "$E2E_WID" ] || fail "Designer's main window did not appear"
 
 # The transcript's bubbles in $SHOT: a line "BOUNDS LEFT TOP BOTTOM" of the sky-blue area, then the

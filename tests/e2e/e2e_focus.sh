@@ -28,7 +28,7 @@ focused_control() {
 }
 
 expect_focus() { # expect_focus CONTROL DESCRIPTION: waits for the focus to get there
-  local deadline=$((SECONDS + 10)) now
+  local deadline=$((SECONDS + $(scaled 10))) now
   while now=$(focused_control); [ "$now" != "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
   expect_eq "$now" "$1" "$2"
 }

@@ -17,7 +17,7 @@ painted_at() { # painted_at WIDTH HEIGHT
 
 resize_to() { # resize_to WIDTH HEIGHT NAME: asks for a client size and waits for the new picture
   say "resizing the window to $1x$2"
-  timeout 5 xdotool windowsize --sync "$E2E_WID" "$1" "$2" || true
+  xdotool windowsize "$E2E_WID" "$1" "$2"
   wait_shot 10 "$3" painted_at "$1" "$2" || fail "the window was not repainted at $1x$2"
   settle "$3" "$1x$2+0+0"
 }
@@ -38,9 +38,10 @@ resize_to 900 400 tall
 check_layout 900 400
 
 # The window manager keeps the window at its minimum size; it may refuse the request outright,
-# in which case xdotool would wait for ever, hence the timeout.
+# so the request is not waited for (xdotool's --sync would wait for ever), only the window's
+# new width.
 say "asking for a width of 200"
-timeout 5 xdotool windowsize --sync "$E2E_WID" 200 300 || true
+xdotool windowsize "$E2E_WID" 200 300
 narrow_enough() { eval "$(xdotool getwindowgeometry --shell "$E2E_WID")"; [ "$WIDTH" -lt 900 ]; }
 wait_for 10 narrow_enough || fail "the window did not get narrower at all"
 eval "$(xdotool getwindowgeometry --shell "$E2E_WID")"

@@ -2,7 +2,9 @@
 # An error box for a long input fits the screen: Generate with a count of 10,000 digits (pasted,
 # as typing takes digits only one by one) shows a box no wider and no taller than the screen,
 # whose text, read through the accessibility tree, is the whole message, and whose text scrolls
-# with the wheel to its end, the closing apostrophes and full stop.
+# with the wheel to its end, the closing apostrophes and full stop. Then a paste of 1,000,000
+# characters with Ctrl+V, longer than a box holds, is refused with an error box that says so, and
+# the count box keeps its digits.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_session a11y
@@ -58,5 +60,26 @@ say "Return closes the box"
 xdotool key Return
 wait_window_gone "$box" 10 || fail "Return did not close the error box"
 ok "the error box closed"
+
+say "a paste of 1,000,000 characters into the count box is refused"
+clipboard_size() { [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" = "$1" ]; }
+head -c 1000000 /dev/zero | tr '\0' 7 >"$E2E_OUT/long.txt"
+xclip -quiet -selection clipboard "$E2E_OUT/long.txt" &>/dev/null &
+x_session_pids+=($!)
+wait_for 10 clipboard_size 1000000 || fail "the clipboard did not take the text"
+read -r x y <<<"$(control_point "Number of Messages:")"
+xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1 key End ctrl+v
+status=0
+box=$(wait_other_window 15) || status=$?
+[ $status -eq 2 ] && fail_ended "instead of refusing the paste"
+[ -n "$box" ] || fail "no error box appeared for the paste"
+lines=$(a11y dialog "$E2E_APP_PID" chat-demo 10) || fail "the error box is not in the accessibility tree"
+expect_eq "$(grep '^label|' <<<"$lines" | cut -d'|' -f2-)" \
+  "The text is 1,000,000 characters long, and the box holds at most 16,384 characters: it was not taken, and the box keeps its text." \
+  "the refusal's text"
+xdotool key Return
+wait_window_gone "$box" 10 || fail "Return did not close the error box"
+length=$(a11y length "$E2E_APP_PID" "Number of Messages:") || fail "could not read the count box"
+expect_eq "$length" 10000 "characters in the count box after the refused paste"
 
 e2e_close_app

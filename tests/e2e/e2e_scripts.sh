@@ -63,7 +63,7 @@ vivid=$(pixels vivid "$SHOT" "$(transcript_geometry)")
 # Twelve emoji of about 9 by 9 pixels, a part of each vivid (text alone makes none).
 expect_ge "$vivid" 100 "vivid pixels of the emoji"
 read -r ww wh <<<"$(image_size)"
-timeout 5 xdotool windowsize --sync "$E2E_WID" $((ww - 97)) "$wh" || true
+xdotool windowsize "$E2E_WID" $((ww - 97)) "$wh"
 wait_shot 10 emoji-narrower narrower_than "$ww" || fail "the window did not get narrower than $ww px"
 settle emoji-narrower
 IFS='|' read -r _ _ _ _ narrower _ <<<"$(item 8 7)"

@@ -5,8 +5,11 @@
 # read or write, use of an uninitialised value, bad free, definite leak) whose stack passes
 # through the program's own code; what Qt and the libraries below it are known to report is
 # suppressed in valgrind.supp, each entry with the reason. Everything runs about forty times
-# slower than usual, so every wait is long and polls what the program shows.
+# slower than usual, so every wait is long and polls what the program shows: the waits below
+# say how long they take with a normal build, and are scaled forty times and for the machine's
+# load (tests/e2e/lib.sh).
 source "$(dirname "$0")/lib.sh"
+E2E_BUILD_SLOWNESS=${E2E_BUILD_SLOWNESS:-40}
 e2e_init "$@"
 [ "$E2E_SANITIZED" = 1 ] && e2e_skip "valgrind cannot run a program built with AddressSanitizer"
 command -v valgrind >/dev/null || e2e_skip "valgrind is not installed (scripts/setup.sh installs it)"
@@ -20,9 +23,9 @@ SOURCE_DIR=$(cd "$E2E_LIB_DIR/../.." && pwd)
 # --- waits sized for valgrind ------------------------------------------------------------------
 
 # wait_quiet SECONDS: waits until the program has used at most 50 ms of processor time over a
-# second (a caret blink costs a few milliseconds under valgrind); fails after SECONDS.
+# second (a caret blink costs a few milliseconds under valgrind); fails after SECONDS scaled.
 wait_quiet() {
-  local deadline=$((SECONDS + $1)) base now since
+  local deadline=$((SECONDS + $(scaled "$1"))) base now since
   base=$(cpu_ticks "$E2E_APP_PID") || fail "the program is gone"
   since=${EPOCHREALTIME/[.,]/}
   while true; do
@@ -34,20 +37,20 @@ wait_quiet() {
     elif [ $(( ${EPOCHREALTIME/[.,]/} - since )) -ge 1000000 ]; then
       return 0
     fi
-    [ $SECONDS -lt $deadline ] || fail "the program did not become idle within $1 s"
+    [ $SECONDS -lt $deadline ] || fail "the program did not become idle within $(scaled "$1") s"
   done
 }
 
 # settle_shot NAME: waits until the program is idle, then takes the screenshot NAME.
 settle_shot() {
-  wait_quiet 120
+  wait_quiet 3
   shot "$1"
 }
 
-# change_and_settle NAME REFERENCE: waits (up to two minutes) for the transcript to differ from
-# REFERENCE, then for the program to be idle; the settled screenshot is NAME.
+# change_and_settle NAME REFERENCE: waits for the transcript to differ from REFERENCE, then for
+# the program to be idle; the settled screenshot is NAME.
 change_and_settle() {
-  wait_shot 120 "$1" differs "$2" "$(transcript_geometry "$2")" || fail "the transcript did not change ($1)"
+  wait_shot 3 "$1" differs "$2" "$(transcript_geometry "$2")" || fail "the transcript did not change ($1)"
   settle_shot "$1"
 }
 
@@ -59,9 +62,9 @@ valgrind --tool=memcheck --xml=yes --xml-file="$REPORT" --gen-suppressions=all \
   --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   "$E2E_APP" >"$E2E_OUT/program.log" 2>&1 &
 E2E_APP_PID=$!
-E2E_WID=$(timeout 180 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
-[ -n "$E2E_WID" ] || fail "no visible window of process $E2E_APP_PID appeared within 3 minutes"
-wait_shot 120 start transcript_has_colour $SKY || fail "the transcript did not paint its bubbles"
+E2E_WID=$(timeout "$(scaled 5)" xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
+[ -n "$E2E_WID" ] || fail "no visible window of process $E2E_APP_PID appeared within $(scaled 5) s"
+wait_shot 3 start transcript_has_colour $SKY || fail "the transcript did not paint its bubbles"
 settle_shot start
 ok "the window came up after $SECONDS s"
 # The window's face colour, from the transcript's left margin, for the bubble finders.
@@ -107,22 +110,22 @@ say "Generate with the count abc (pasted: the count box takes only digits from t
 clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 printf abc | xclip -quiet -selection clipboard &>/dev/null &
 x_session_pids+=($!)
-wait_for 30 clipboard_is abc || fail "the clipboard did not take the text"
+wait_for 1 clipboard_is abc || fail "the clipboard did not take the text"
 shot before-paste
 xdotool mousemove --window "$E2E_WID" 168 21 click 1 key ctrl+a ctrl+v
 # The count box, right of where its caret blinks.
-wait_shot 120 pasted differs "$E2E_OUT/before-paste.ppm" "50x15+144+14" || fail "the paste did not reach the count box"
+wait_shot 3 pasted differs "$E2E_OUT/before-paste.ppm" "50x15+144+14" || fail "the paste did not reach the count box"
 settle_shot pasted
 xdotool mousemove --window "$E2E_WID" 244 22 click 1
 status=0
-box=$(wait_other_window 120) || status=$?
+box=$(wait_other_window 3) || status=$?
 [ $status -eq 2 ] && fail_ended "instead of showing an error box"
-[ -n "$box" ] || fail "no error box appeared within 2 minutes"
+[ -n "$box" ] || fail "no error box appeared within $(scaled 3) s"
 expect_eq "$(xdotool getwindowname "$box")" chat-demo "the error box's title"
-wait_quiet 120
+wait_quiet 3
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
-wait_window_gone "$box" 120 || fail "Return did not close the error box"
+wait_window_gone "$box" 3 || fail "Return did not close the error box"
 ok "Return closed the error box"
 settle_shot dismissed
 transcript_empty() {
@@ -137,9 +140,9 @@ say "closing the window"
 xdotool windowactivate --sync "$E2E_WID" >/dev/null 2>&1 || true
 xdotool key alt+F4
 # At its end memcheck looks for leaks, which takes a while.
-deadline=$((SECONDS + 180))
+deadline=$((SECONDS + $(scaled 5)))
 while kill -0 "$E2E_APP_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.25; done
-kill -0 "$E2E_APP_PID" 2>/dev/null && fail "the program did not end within 3 minutes of its window being closed"
+kill -0 "$E2E_APP_PID" 2>/dev/null && fail "the program did not end within $(scaled 5) s of its window being closed"
 status=0
 wait "$E2E_APP_PID" || status=$?
 E2E_APP_PID=""

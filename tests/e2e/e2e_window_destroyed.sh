@@ -8,13 +8,13 @@ e2e_init "$@"
 e2e_start_session
 
 # destroy_and_expect_end WHAT: destroys the main window and checks that the program ends with
-# status 0 within 60 s and printed no X error.
+# status 0 within 60 s (scaled) and printed no X error.
 destroy_and_expect_end() {
-  local pid=$E2E_APP_PID status=0 deadline=$((SECONDS + 60))
+  local pid=$E2E_APP_PID status=0 deadline=$((SECONDS + $(scaled 60)))
   say "destroying the main window $E2E_WID ($1)"
   xdotool windowclose "$E2E_WID"
   while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "the program still runs 60 s after its window was destroyed ($1)"
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs $(scaled 60) s after its window was destroyed ($1)"
   wait "$pid" || status=$?
   E2E_APP_PID=""
   [ $status -eq 0 ] || fail "the program ended with status $status after its window was destroyed ($1; its output: $E2E_OUT/program.log)"

@@ -5,7 +5,10 @@
 # then starts a virtual display (e2e_start_session), the program (e2e_start_app), drives it
 # with xdotool and checks what it shows in screenshots. Every wait is on something the program
 # shows (a pixel, a window, an accessible object) or on the program being idle (settle); the
-# only sleeps are the short intervals between two looks. Tests whose session has the
+# only sleeps are the short intervals between two looks. A wait gives up after as many seconds
+# as it is given times E2E_SLOW, how many times slower than a quiet machine running a normal
+# build this run may be (see e2e_slowness): a limit only ends a test that has already failed,
+# and a slow machine must not end one that has not. Tests whose session has the
 # accessibility bus click controls and the transcript where the accessibility tree places them
 # (control_point, transcript_point). An EXIT trap ends everything the test started, by process
 # id. The tests check what only the real program on a real display shows: real input, focus,
@@ -48,6 +51,9 @@ e2e_init() { # e2e_init PROGRAM SANITIZED [OUTPUT_FOLDER]
   esac
   E2E_OUT=${3:-$PWD/$E2E_NAME}
   [ -x "$E2E_APP" ] || { echo "FAIL $E2E_APP is not an executable program" >&2; exit 1; }
+  [ -n "${E2E_BUILD_SLOWNESS:-}" ] || { [ "$E2E_SANITIZED" = 1 ] && E2E_BUILD_SLOWNESS=4 || E2E_BUILD_SLOWNESS=1; }
+  E2E_SLOW=${E2E_SLOW:-$(e2e_slowness)}
+  export E2E_SLOW
   rm -rf "$E2E_OUT"
   mkdir -p "$E2E_OUT"
   trap e2e_cleanup EXIT
@@ -55,8 +61,28 @@ e2e_init() { # e2e_init PROGRAM SANITIZED [OUTPUT_FOLDER]
   # A sanitizer report ends the program with a failure status, which e2e_close_app checks.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-  say "$E2E_NAME: testing $E2E_APP (sanitized build: $([ "$E2E_SANITIZED" = 1 ] && echo yes || echo no))"
+  say "$E2E_NAME: testing $E2E_APP (sanitized build: $([ "$E2E_SANITIZED" = 1 ] && echo yes || echo no); waits allow $E2E_SLOW times their time on a quiet machine)"
 }
+
+# How many times slower than a normal build on a quiet machine this run may be: the build's
+# factor (E2E_BUILD_SLOWNESS: 1, or 4 for a build with the sanitizers, whose program runs
+# several times slower; a test under valgrind gives its own) times the machine's, the load
+# average of the last minute per processor this test may use, at least 1 and at most 8. On a
+# machine with 2 processors and a load of 10 a sanitized build waits up to 20 times as long.
+# E2E_SLOW set in the environment is taken as it is.
+e2e_slowness() {
+  local build=$E2E_BUILD_SLOWNESS cores load machine
+  cores=$(nproc 2>/dev/null || echo 1)
+  read -r load _ </proc/loadavg || load=0
+  load=${load%%.*}
+  machine=$(( (load + cores - 1) / cores ))
+  [ "$machine" -ge 1 ] || machine=1
+  [ "$machine" -le 8 ] || machine=8
+  echo $((build * machine))
+}
+
+# scaled SECONDS: SECONDS on a quiet machine, in this run's time.
+scaled() { echo $(($1 * E2E_SLOW)); }
 
 # Ends what the test started, newest first: the program, the accessibility registry, then the
 # bus launcher, the session bus, the window manager and the display, which stop_x_session ends
@@ -149,7 +175,7 @@ e2e_start_app() {
   "$@" "$E2E_APP" "${E2E_APP_ARGS[@]}" >"$E2E_OUT/program.log" 2>&1 &
   E2E_APP_PID=$!
   say "started the program, process $E2E_APP_PID"
-  E2E_WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
+  E2E_WID=$(timeout "$(scaled 60)" xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | sed -n 1p) || true
   [ -n "$E2E_WID" ] || fail "no visible window of process $E2E_APP_PID appeared"
   wait_shot 20 start transcript_has_colour $SKY || fail "the transcript did not paint its bubbles"
   # The window's face colour, read from the transcript's left margin, where nothing is painted.
@@ -164,17 +190,17 @@ e2e_start_app() {
 # Closes the main window as a user does (Alt+F4 through the window manager) and checks that
 # the program ends with status 0, which under the sanitizers also means that none reported.
 # On a busy machine the window manager may not have taken the window's activation when the
-# keys arrive and let them pass: a window still open after 15 s is activated and asked again,
-# as a user would press the keys again.
+# keys arrive and let them pass: a window still open 15 s (scaled) after the keys is activated
+# and asked again, as a user would press the keys again.
 e2e_close_app() {
   local pid=$E2E_APP_PID status=0 attempt deadline
   for attempt in 1 2; do
     xdotool windowactivate --sync "$E2E_WID" >/dev/null 2>&1 || true
     xdotool key alt+F4
-    deadline=$((SECONDS + 15))
+    deadline=$((SECONDS + $(scaled 15)))
     while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
     kill -0 "$pid" 2>/dev/null || break
-    [ $attempt = 1 ] && say "the window is still open 15 s after Alt+F4: activating it and pressing Alt+F4 again"
+    [ $attempt = 1 ] && say "the window is still open $(scaled 15) s after Alt+F4: activating it and pressing Alt+F4 again"
   done
   kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
   wait "$pid" || status=$?
@@ -252,13 +278,13 @@ pixels() { /usr/bin/python3 "$E2E_LIB_DIR/pixels.py" "$@"; }
 
 shot() { # shot NAME: a screenshot of the window's client area into $E2E_OUT/NAME.ppm, kept in SHOT
   SHOT="$E2E_OUT/$1.ppm"
-  timeout 10 import -window "$E2E_WID" -depth 8 "ppm:$SHOT"
+  timeout "$(scaled 10)" import -window "$E2E_WID" -depth 8 "ppm:$SHOT"
 }
 
 # wait_shot SECONDS NAME PREDICATE ARGS...: takes screenshots NAME until PREDICATE ARGS succeeds
-# for the latest one (PREDICATE reads $SHOT).
+# for the latest one (PREDICATE reads $SHOT), for SECONDS scaled.
 wait_shot() {
-  local deadline=$((SECONDS + $1)) name=$2; shift 2
+  local deadline=$((SECONDS + $(scaled "$1"))) name=$2; shift 2
   while true; do
     shot "$name" 2>/dev/null || true
     [ -s "$SHOT" ] && "$@" 2>/dev/null && return 0
@@ -341,18 +367,29 @@ cpu_ticks() { # cpu_ticks PID
   echo $((${12} + ${13}))
 }
 
-# Waits until the program is idle: its CPU time grows by at most one tick (a caret blink)
-# over half a second, looked at every 50 ms. Two equal screenshots can fall between the two
-# paints of one change; a program that has used no time for half a second has none pending.
+# The processor time, in clock ticks, that an idle program may use in half a second: a caret
+# blink costs up to a tick in a normal build; a sanitized build, idle but for its blinks, was
+# seen using about four, so it may use twice its slowness (8, a sixth of one processor, where a
+# busy program uses all it gets).
+idle_ticks() {
+  local ticks=$((E2E_BUILD_SLOWNESS > 1 ? 2 * E2E_BUILD_SLOWNESS : 1))
+  echo $((ticks < 8 ? ticks : 8))
+}
+
+# Waits until the program is idle: its CPU time grows by at most idle_ticks (a caret blink)
+# over half a second, looked at every 50 ms, for 30 s scaled at most. Two equal screenshots
+# can fall between the two paints of one change; a program that has used no time for half a
+# second has none pending.
 wait_idle() { # wait_idle [PID]
-  local pid=${1:-$E2E_APP_PID} deadline=$((SECONDS + 30)) base now quiet_since
+  local pid=${1:-$E2E_APP_PID} deadline=$((SECONDS + $(scaled 30))) base now quiet_since allowed
+  allowed=$(idle_ticks)
   [ -n "$pid" ] || fail "wait_idle: no program is running"
   base=$(cpu_ticks "$pid") || fail "the program (process $pid) is gone"
   quiet_since=$EPOCHREALTIME
   while true; do
     sleep 0.05
     now=$(cpu_ticks "$pid") || fail "the program (process $pid) is gone"
-    if [ $((now - base)) -gt 1 ]; then
+    if [ $((now - base)) -gt "$allowed" ]; then
       base=$now
       quiet_since=$EPOCHREALTIME
     elif [ $(( (${EPOCHREALTIME/[.,]/} - ${quiet_since/[.,]/}) / 1000 )) -ge 500 ]; then
@@ -416,7 +453,7 @@ other_windows() {
 }
 
 wait_other_window() { # wait_other_window SECONDS: prints the id of a second visible window
-  local deadline=$((SECONDS + $1)) w
+  local deadline=$((SECONDS + $(scaled "$1"))) w
   while true; do
     w=$(other_windows | sed -n 1p)
     [ -n "$w" ] && { echo "$w"; return 0; }
@@ -437,7 +474,7 @@ fail_ended() {
 }
 
 wait_window_gone() { # wait_window_gone ID SECONDS
-  local deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + $(scaled "$2")))
   while xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | grep -qx "$1"; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.05
@@ -513,18 +550,19 @@ expect_newest_at_bottom() { # expect_newest_at_bottom [IMAGE]
 }
 
 # wait_program_idle SECONDS: waits until the program uses no processor time: its user and system
-# time (fields 14 and 15 of /proc/PID/stat) grow by at most one tick over half a second. A
-# program busy with a long layout pass paints nothing meanwhile, so that two equal screenshots
-# do not show that it is done.
+# time (fields 14 and 15 of /proc/PID/stat) grow by at most idle_ticks over half a second, for
+# SECONDS scaled at most. A program busy with a long layout pass paints nothing meanwhile, so
+# that two equal screenshots do not show that it is done.
 wait_program_idle() {
-  local deadline=$((SECONDS + $1)) stat before now quiet=0
+  local deadline=$((SECONDS + $(scaled "$1"))) stat before now quiet=0 allowed
+  allowed=$(idle_ticks)
   stat=$(cut -d' ' -f14,15 "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
   before=$(( ${stat% *} + ${stat#* } ))
   while [ $SECONDS -lt $deadline ]; do
     sleep 0.05
     stat=$(cut -d' ' -f14,15 "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
     now=$(( ${stat% *} + ${stat#* } ))
-    if [ $((now - before)) -le 1 ]; then
+    if [ $((now - before)) -le "$allowed" ]; then
       quiet=$((quiet + 1))
       [ $quiet -ge 10 ] && return 0
     else

@@ -81,13 +81,15 @@ expect_eq "$files" "./usr/bin/chat-demo ./usr/share/applications/chat-demo.deskt
   "the files of chat-demo"
 expect_eq "$(contents "$library")" "./usr/$libdir/libchattranscript.so.$major ./usr/$libdir/libchattranscript.so.$VERSION $(doc libchattranscript$major)./usr/share/lintian/overrides/libchattranscript$major " \
   "the files of libchattranscript$major"
+# Listed once and searched from a string: grep -q leaving a pipe early would fail the pipeline.
+dev_files=$(dpkg-deb -c "$dev" | awk '{print $6}')
 for f in ./usr/include/ChatTranscript/chat_view/ChatControl.h ./usr/$libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake \
     ./usr/$libdir/libchattranscript.so ./usr/$libdir/pkgconfig/chattranscript.pc $(doc libchattranscript-dev); do
-  dpkg-deb -c "$dev" | awk '{print $6}' | grep -qx "$f" || fail "libchattranscript-dev has no $f"
+  grep -qx "$f" <<<"$dev_files" || fail "libchattranscript-dev has no $f"
 done
 ok "libchattranscript-dev holds the headers, the link name, the CMake package, the pkg-config module, its copyright and changelog"
 if [ -f "$build/plugins/designer/libchattranscriptplugin.so" ]; then
-  dpkg-deb -c "$dev" | awk '{print $6}' | grep -qx './usr/lib/[^/]*/qt6/plugins/designer/libchattranscriptplugin.so' ||
+  grep -qx './usr/lib/[^/]*/qt6/plugins/designer/libchattranscriptplugin.so' <<<"$dev_files" ||
     fail "libchattranscript-dev does not hold the Designer plugin in Qt's plugin folder"
   ok "libchattranscript-dev holds the Designer plugin in Qt's plugin folder"
 fi

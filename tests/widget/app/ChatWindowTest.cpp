@@ -13,6 +13,7 @@
 #include "toolkit/TPanel.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -235,7 +236,8 @@ TEST_P(Posting, APostedPasteLeavesNoUndoHistoryInTheBox)
     TEdit* edit = box();
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
-    const QString pasted = QString(100000, u'p');
+    // As much as the box holds, with what is typed after it.
+    const QString pasted = QString(TEdit::DefaultMaxLength - 9, u'p');
     edit->insert(pasted); // as a paste does
     QTest::keyClicks(edit, QStringLiteral("and typed"));
     ASSERT_TRUE(edit->isUndoAvailable());
@@ -253,11 +255,29 @@ TEST_P(Posting, APostedPasteLeavesNoUndoHistoryInTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, Posting, ::testing::Values(PostCase{"Edit1", 0}, PostCase{"Edit2", 1}));
 
-TEST_F(ChatWindow, InputBoxesTakeTextOfAnyLength)
+TEST_F(ChatWindow, BoxesTakeTextUpToTheirLimitAndRefuseALongerPasteSayingSo)
 {
-    const QString pasted(100000, u'x');
-    form->Edit1->insert(pasted);
-    EXPECT_EQ(form->Edit1->Text().size(), pasted.size());
+    for (TEdit* box : {static_cast<TEdit*>(form->Edit1), static_cast<TEdit*>(form->Edit2),
+                       static_cast<TEdit*>(form->LabeledEdit1)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        errors.clear();
+        box->Clear();
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        const QString pasted(TEdit::DefaultMaxLength - 1, u'7');
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->Text(), pasted);
+        // Ten million characters more are refused as a whole, saying so, and the box keeps its text.
+        QGuiApplication::clipboard()->setText(QString(10000000, u'8'));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }));
+        EXPECT_EQ(errors, QStringList{QStringLiteral("The text is 10,000,000 characters long, and the box holds at most "
+                                                     "16,384 characters: it was not taken, and the box keeps its text")});
+        EXPECT_EQ(box->Text(), pasted);
+        box->Clear();
+    }
+    errors.clear();
 }
 
 TEST_F(ChatWindow, KeyPressFromSomethingThatIsNotAnEditBoxFailsTheAssertion)

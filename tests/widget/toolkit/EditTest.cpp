@@ -109,6 +109,7 @@ TEST(EditUndo, SettingTheTextGivesBackTheMemoryOfItsHistory)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TEdit edit;
+        edit.SetMaxLength(0); // a box that takes a million characters
         edit.resize(200, 24);
         edit.show();
         const std::int64_t before = allocatedBytes();

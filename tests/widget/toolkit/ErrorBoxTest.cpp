@@ -143,6 +143,38 @@ TEST(ErrorBox, ALongMessageScrollsFromTheKeyboardToo)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }));
 }
 
+TEST(ErrorBox, AMessageTooLongToLayOutShowsItsBeginningAndItsEndAndReportsAllOfIt)
+{
+    // Ten million digits, as StrToInt's message has them for such a text.
+    const QString number = digits(10000000);
+    const QString message = QStringLiteral("''%1'' is not a valid integer value.").arg(number);
+    ErrorBox box(QStringLiteral("chat-demo"), message);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.text(), message);
+    const QString shown = box.messageLabel()->text();
+    const qsizetype half = ErrorBox::kLongestShown / 2;
+    EXPECT_EQ(shown, message.left(half) + QStringLiteral("\n\n[9,900,034 characters left out]\n\n") + message.right(half));
+    EXPECT_EQ(box.messageLabel()->accessibleName(), message);
+    // The end of the message is in reach: the area scrolls over all that is shown.
+    QScrollBar* bar = box.messageArea()->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(box.messageArea()->viewport()->height() + bar->maximum(), box.messageLabel()->height());
+    box.close();
+
+    // Up to the longest shown, a message is shown whole; a pair of surrogates is never split.
+    EXPECT_EQ(ErrorBox::ShownText(QString(ErrorBox::kLongestShown, u'x')), QString(ErrorBox::kLongestShown, u'x'));
+    QString emoji;
+    while (emoji.size() < ErrorBox::kLongestShown + 3)
+        emoji += QStringLiteral("\U0001F600");
+    const QString cut = ErrorBox::ShownText(u'x' + emoji);
+    const qsizetype note = cut.indexOf(u'[');
+    ASSERT_GT(note, 2);
+    EXPECT_FALSE(cut.at(note - 3).isHighSurrogate()) << "the beginning ends inside a pair";
+    EXPECT_FALSE(cut.at(cut.indexOf(u']') + 3).isLowSurrogate()) << "the end starts inside a pair";
+}
+
 TEST(ErrorBox, AssistiveTechnologyReadsExactlyTheMessage)
 {
     // Ampersands would be taken for mnemonic markers in a label's text; line breaks stay.

@@ -1,0 +1,254 @@
+// What a paste of any length costs the program's window, and what a box holding as much as it
+// takes costs while it has the focus:
+//
+//     ./build/bench/paste-bench [--length CHARACTERS] [--no-baseline]
+//
+// - a paste of 10,000,000 characters (--length) into an input box and into the count box, from
+//   the key to the refusal's message reaching the loop, against the same paste into a line edit
+//   of Qt's own without a limit (--no-baseline leaves that out: it takes a minute or more);
+// - the error box that says so, from its construction to its first paint;
+// - Generate with the count box full (TEdit::DefaultMaxLength digits), from the click to the
+//   conversion error's box painted, and that box for a count of 10,000,000 characters, which no
+//   box holds but a program could pass to StrToInt;
+// - a box holding TEdit::DefaultMaxLength characters with the focus, in several scripts: one
+//   repaint (what each blink of the caret costs) and one typed character, against a line edit of
+//   Qt's own holding ten times as much of the same text (what a box without the limit holds
+//   after a longer paste; the cost grows with the length).
+//
+// It runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another one, with the
+// project's fonts unless FONTCONFIG_FILE names another configuration. Nothing fails on a figure.
+#include "BenchSupport.h"
+
+#include "app/ChatWindow.h"
+#include "toolkit/EConvertError.h"
+#include "toolkit/ErrorBox.h"
+#include "toolkit/SysUtils.h"
+#include "toolkit/TApplication.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
+#include "toolkit/TLabeledEdit.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using namespace bench;
+
+namespace {
+
+void say(const char* what)
+{
+    std::fprintf(stderr, "paste-bench: %s\n", what);
+    std::fflush(stderr);
+}
+
+void processUntil(const std::function<bool()>& done, double seconds = 600)
+{
+    const auto start = Clock::now();
+    while (!done() && secondsSince(start) < seconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Ctrl+V in box with the clipboard holding text: the seconds until the refusal's message reaches
+// the loop (or, for a box that takes it, until the paste is done).
+double pasteSeconds(QLineEdit* box, const QString& text, QStringList& messages)
+{
+    box->clear();
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(text);
+    messages.clear();
+    const auto start = Clock::now();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    if (qobject_cast<TEdit*>(box))
+        processUntil([&] { return !messages.isEmpty(); });
+    else
+        QCoreApplication::processEvents();
+    return secondsSince(start);
+}
+
+// The error box with message, from its construction until it has painted once.
+double errorBoxSeconds(const QString& message)
+{
+    const auto start = Clock::now();
+    ErrorBox box(QStringLiteral("chat-demo"), ErrorBoxText(message));
+    box.show();
+    box.repaint();
+    QCoreApplication::processEvents();
+    const double seconds = secondsSince(start);
+    box.close();
+    return seconds;
+}
+
+struct Script
+{
+    const char* name;
+    const char* sample;
+};
+
+// Real phrases, repeated to fill a box.
+const Script kScripts[] = {
+    {"English", "The quick brown fox jumps over the lazy dog. "},
+    {"Arabic", "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 \u0648\u0631\u062D\u0645\u0629 "
+               "\u0627\u0644\u0644\u0647 "},
+    {"Chinese", "\u4ECA\u5929\u5929\u6C14\u5F88\u597D\uFF0C\u6211\u4EEC\u53BB\u516C\u56ED\u6563\u6B65\u3002"},
+    {"Hindi", "\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E, \u0906\u092A "
+              "\u0915\u0948\u0938\u0947 \u0939\u0948\u0902? "},
+    {"emoji", "\U0001F600\U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467 "},
+};
+
+QString filled(const char* sample, int length)
+{
+    const QString unit = QString::fromUtf8(sample);
+    QString text;
+    text.reserve(length + unit.size());
+    while (text.size() < length)
+        text += unit;
+    text.truncate(length);
+    if (text.back().isHighSurrogate())
+        text.back() = u' ';
+    return text;
+}
+
+// A focused box holding text: one repaint and one typed character (then taken back).
+struct FocusedBoxFigures
+{
+    Figure repaint;
+    Figure key;
+};
+
+FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
+{
+    box->setText(text);
+    box->setFocus();
+    box->setCursorPosition(0);
+    QCoreApplication::processEvents();
+    FocusedBoxFigures figures;
+    figures.repaint = repeat(
+        [&] {
+            const auto start = Clock::now();
+            box->repaint();
+            return secondsSince(start);
+        },
+        budget);
+    figures.key = repeat(
+        [&] {
+            const auto start = Clock::now();
+            QTest::keyClick(box, Qt::Key_X);
+            box->repaint();
+            const double seconds = secondsSince(start);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+            return seconds;
+        },
+        budget);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int length = 10000000;
+    bool withBaseline = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--length") == 0 && i + 1 < argc)
+            length = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-baseline") == 0)
+            withBaseline = false;
+    }
+    if (length <= TEdit::DefaultMaxLength) {
+        std::fprintf(stderr, "usage: paste-bench [--length CHARACTERS] [--no-baseline]; the length must be more than %d\n",
+                     TEdit::DefaultMaxLength);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef CHAT_FONTCONFIG_FILE
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", CHAT_FONTCONFIG_FILE);
+#endif
+    TApplication app(argc, argv);
+    QStringList messages;
+    Application->OnException = [&](const QString& message) { messages.append(message); };
+    TForm4 form;
+    form.show();
+    form.activateWindow();
+    QCoreApplication::processEvents();
+
+    std::printf("paste-bench: %d cores, Qt %s, a box holds %s characters\n\n", QThread::idealThreadCount(), qVersion(),
+                formatCount(TEdit::DefaultMaxLength).c_str());
+    std::vector<Row> rows;
+    const QString pasted(length, u'7');
+    const std::string lengthText = formatCount(length);
+
+    say("pastes");
+    Figure baseline;
+    if (withBaseline) {
+        QLineEdit plain(&form);
+        plain.setMaxLength(std::numeric_limits<int>::max());
+        plain.setGeometry(form.Edit1->geometry());
+        plain.show();
+        baseline = repeat([&] { return pasteSeconds(&plain, pasted, messages); }, 0, 1);
+        rows.push_back(timedRow("baseline: Qt's line edit takes the paste of " + lengthText, baseline, Figure(), "", 0));
+    }
+    const Figure edit = repeat([&] { return pasteSeconds(form.Edit1, pasted, messages); }, 5);
+    const QString refusal = messages.value(0);
+    rows.push_back(timedRow("paste of " + lengthText + " into an input box, refused", edit, baseline, "≤ 1 s", 1.0));
+    const Figure count = repeat([&] { return pasteSeconds(form.LabeledEdit1, pasted, messages); }, 5);
+    rows.push_back(timedRow("paste of " + lengthText + " into the count box, refused", count, baseline, "≤ 1 s", 1.0));
+    const Figure refusalBox = repeat([&] { return errorBoxSeconds(refusal); }, 2);
+    rows.push_back(timedRow("the refusal's error box, built and painted", refusalBox, Figure(), "≤ 1 s", 1.0));
+
+    say("the count box's conversion error");
+    const QString digits = filled("0123456789", TEdit::DefaultMaxLength);
+    const Figure generate = repeat(
+        [&] {
+            form.LabeledEdit1->SetText(digits);
+            messages.clear();
+            const auto start = Clock::now();
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            processUntil([&] { return !messages.isEmpty(); });
+            errorBoxSeconds(messages.value(0));
+            return secondsSince(start);
+        },
+        3);
+    rows.push_back(timedRow("Generate with " + formatCount(TEdit::DefaultMaxLength) + " digits: click to error box painted",
+                            generate, Figure(), "≤ 1 s", 1.0));
+    QString longMessage;
+    try {
+        StrToInt(filled("0123456789", length));
+    } catch (const Exception& e) {
+        longMessage = e.Message();
+    }
+    const Figure longBox = repeat([&] { return errorBoxSeconds(longMessage); }, 2, 3);
+    rows.push_back(timedRow("StrToInt's error box for " + lengthText + " digits, built and painted", longBox, Figure(),
+                            "≤ 1 s", 1.0));
+
+    say("focused boxes");
+    for (const Script& script : kScripts) {
+        say(script.name);
+        const FocusedBoxFigures full = focusedBox(form.Edit1, filled(script.sample, TEdit::DefaultMaxLength), 0.5);
+        form.Edit1->Clear();
+        QLineEdit plain(&form);
+        plain.setMaxLength(std::numeric_limits<int>::max());
+        plain.setGeometry(form.Edit1->geometry());
+        plain.show();
+        const FocusedBoxFigures huge = focusedBox(&plain, filled(script.sample, 10 * TEdit::DefaultMaxLength), 0.5);
+        const std::string what = std::string(script.name) + ", box full (" + formatCount(TEdit::DefaultMaxLength) + ")";
+        rows.push_back(timedRow(what + ": repaint", full.repaint, huge.repaint, "≤ 16 ms", 0.016));
+        rows.push_back(timedRow(what + ": typed character", full.key, huge.key, "≤ 100 ms", 0.1));
+    }
+    Application->OnException = nullptr;
+
+    printTable(rows);
+    std::printf("\nThe baseline of the focused boxes is Qt's line edit holding ten times as many characters of the "
+                "same text; that of the pastes, Qt's line edit taking the whole paste.\n");
+    return 0;
+}
