@@ -9,6 +9,7 @@
 #include "toolkit/TStringList.h"
 
 #include <QAccessible>
+#include <QKeySequence>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -147,7 +148,7 @@ TEST_F(Reading, AltKeysMoveTheCurrentMessageAndTheReaderHearsEachOne)
         {Qt::Key_Down, 1}, {Qt::Key_End, 39}, {Qt::Key_Down, 39},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(QTest::toString(step.key));
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         altKey(step.key);
         EXPECT_EQ(chat->CurrentMessageIndex(), step.current);
         const std::vector<Heard> events = raised();
