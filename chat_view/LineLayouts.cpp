@@ -1,5 +1,7 @@
 #include "chat_view/LineLayouts.h"
 
+#include "text/ShapedLineCache.h"
+
 #include <QTextLayout>
 
 LineLayouts& LineLayouts::shared()
@@ -10,19 +12,8 @@ LineLayouts& LineLayouts::shared()
 
 std::shared_ptr<const QTextLayout> LineLayouts::layOut(const QFont& font, const QString& text, bool rightToLeft)
 {
-    auto layout = std::make_shared<QTextLayout>(text, font);
-    QTextOption option;
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(1e9);
-    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
-    layout->endLayout();
-    return layout;
+    // The line laid out as the engine lays it out to draw it.
+    return text::ShapedLineCache::layOut(font, text, rightToLeft);
 }
 
 std::shared_ptr<const QTextLayout> LineLayouts::layout(const QFont& font, const QString& text, bool rightToLeft)
