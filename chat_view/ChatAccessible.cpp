@@ -6,7 +6,6 @@
 #include "toolkit/TStringList.h"
 
 #include <QAccessible>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -102,25 +101,14 @@ QString ChatAccessible::text(QAccessible::Text t) const
     return value;
 }
 
-QAccessibleInterface* ChatAccessible::ScrollBar() const
-{
-    TChatControl* control = Control();
-    if (control == nullptr || !control->verticalScrollBar()->isVisible())
-        return nullptr;
-    return QAccessible::queryAccessibleInterface(control->verticalScrollBar());
-}
-
 int ChatAccessible::childCount() const
 {
-    return MessageCount() + (ScrollBar() != nullptr ? 1 : 0);
+    return MessageCount();
 }
 
 QAccessibleInterface* ChatAccessible::child(int index) const
 {
-    const int count = MessageCount();
-    if (index == count)
-        return ScrollBar();
-    if (index < 0 || index > count)
+    if (index < 0 || index >= MessageCount())
         return nullptr;
     const auto found = FItems.find(index);
     if (found != FItems.end()) {
@@ -142,8 +130,6 @@ QAccessibleInterface* ChatAccessible::child(int index) const
 
 int ChatAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    if (child != nullptr && child == ScrollBar())
-        return MessageCount();
     const auto* item = dynamic_cast<const ChatAccessibleMessage*>(child);
     if (item == nullptr || item->List() != this || !item->isValid())
         return -1;
@@ -155,8 +141,6 @@ QAccessibleInterface* ChatAccessible::childAt(int x, int y) const
     TChatControl* control = Control();
     if (control == nullptr || control->Strings() == nullptr)
         return nullptr;
-    if (QAccessibleInterface* bar = ScrollBar(); bar != nullptr && bar->rect().contains(x, y))
-        return bar;
     const QPoint point = control->viewport()->mapFromGlobal(QPoint(x, y));
     if (!control->viewport()->rect().contains(point))
         return nullptr;

@@ -10,7 +10,8 @@ class TChatControl;
 class TStringList;
 
 // The transcript as assistive technology sees it: a list whose items are the messages, oldest
-// first, followed by the vertical scroll bar while it is shown. It is created by Qt's
+// first. Its vertical scroll bar is not among them: the window or panel that holds the control
+// shows the bar after it (toolkit/ContainerAccessible), so that a reader counts messages only. It is created by Qt's
 // accessibility framework when a client first asks for the control, through the factory that
 // InstallFactory registers.
 //
@@ -57,8 +58,6 @@ public:
 
 private:
     ChatAccessibleMessage* KeptItem(int index, QAccessible::Id id) const;
-    // The vertical scroll bar's interface while the bar is shown, else nullptr.
-    QAccessibleInterface* ScrollBar() const;
     void ReleaseOldestItem() const;
 
     // The items made so far, by index, and their indices in the order they were made (a ring

@@ -2,6 +2,7 @@
 
 #include "toolkit/ControlLayout.h"
 #include "toolkit/Exception.h"
+#include "toolkit/PanelAccessible.h"
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -12,6 +13,7 @@ TForm::TForm(QWidget* AOwner) : QWidget(AOwner)
 {
     SetColor(clBtnFace);
     qApp->installEventFilter(this);
+    PanelAccessible::InstallFactory();
 }
 
 TForm::~TForm()

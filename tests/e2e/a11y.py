@@ -176,15 +176,30 @@ def controls(pid):
 
 
 def scroll_bar_of(lst):
-    """The transcript's scroll bar, its last child while it is shown, or None."""
-    n = lst.childCount
-    last = lst.getChildAtIndex(n - 1) if n > 0 else None
-    return last if last is not None and last.getRole() == pyatspi.ROLE_SCROLL_BAR else None
+    """The transcript's scroll bar while it is shown, or None: the list's next sibling, whose
+    parent is the list's parent (the bar is not among the list's children, which are the
+    messages)."""
+    parent = lst.parent
+    index = lst.getIndexInParent()
+    if parent is None or index < 0 or index + 1 >= parent.childCount:
+        return None
+    bar = parent.getChildAtIndex(index + 1)
+    if bar is None or bar.getRole() != pyatspi.ROLE_SCROLL_BAR:
+        return None
+    if bar.parent != parent:
+        print("the scroll bar's parent is not the list's", file=sys.stderr)
+        return None
+    return bar
 
 
 def message_count(lst):
-    """The number of messages: the list's children, less the scroll bar after them."""
-    return lst.childCount - (1 if scroll_bar_of(lst) is not None else 0)
+    """The number of messages: the list's children, every one of them a list item."""
+    n = lst.childCount
+    last = lst.getChildAtIndex(n - 1) if n > 0 else None
+    if last is not None and last.getRole() != pyatspi.ROLE_LIST_ITEM:
+        print(f"the list's last child is a {last.getRoleName()}, not a message", file=sys.stderr)
+        return -1
+    return n
 
 
 def scroll_bar(pid):

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader reads: the transcript is a list named "Transcript" with one item per
-# message, named by its text and described by its participant and place, placed on its bubble,
-# and the scroll bar after them, with its value; a posted message is the list's new last item,
-# and a listening reader hears it added; a Generate of 1000 is not announced message by message,
-# and its oldest messages are off screen. The input boxes are named by their hints, the count box
+# message, named by its text and described by its participant and place, placed on its bubble;
+# the scroll bar follows the list (its next sibling, not one of its items), with its value; a
+# posted message is the list's new last item, and a listening reader hears it added; a Generate
+# of 1000 is not announced message by message, and its oldest messages are off screen. The input boxes are named by their hints, the count box
 # by its label, the button by its caption.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -108,7 +108,7 @@ lines=$(a11y transcript "$E2E_APP_PID" 1000 -1)
 IFS='|' read -r _ _ _ _ extent states <<<"$(sed -n 2p <<<"$lines")"
 expect_eq "$extent" "$(bubble_extent $side)" "the extent of the last of 1000 messages: the newest bubble ($side)"
 expect_eq "$states" "showing visible" "its states"
-# The scroll bar follows the messages in the tree, at the bottom of its range.
+# The scroll bar follows the list in the tree, at the bottom of its range.
 bar=$(a11y scroll-bar "$E2E_APP_PID") || fail "the transcript's scroll bar is not in the accessibility tree"
 IFS='|' read -r _ value minimum maximum <<<"$bar"
 expect_eq "$minimum" 0 "the scroll bar's minimum"

@@ -92,14 +92,14 @@ steps=(
   "key space|The transcript has 0 messages.;is not a valid integer value;OK push button||"
   "key Tab|||Message"
   "key KP_Enter|OK push button||"
-  "key Return|Generate push button||"
+  "key Return|Generate push button||frame"
   "key shift+Tab|Number of Messages||"
   "type 1000|||"
   "key Tab|Generate push button||"
   "key space|The transcript has 1000 messages.|The transcript has 1000 messages.|participant"
   "key shift+Tab shift+Tab|Transcript;1000 of 1000||"
   "key alt+Up|999 of 1000||1000 of 1000"
-  "key KP_Enter|list item;999 of 1000||"
+  "key KP_Enter|list item;999 of 1000||of 1001"
 )
 
 failures=0

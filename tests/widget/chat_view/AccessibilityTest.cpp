@@ -229,9 +229,10 @@ TEST_F(Accessibility, ReadingTheLastOfAMillionMessagesReadsJustThatOne)
     chat->SetStrings(&messages);
     settle();
     QAccessibleInterface* iface = list();
-    // The messages, then the scroll bar.
-    ASSERT_EQ(iface->childCount(), 1000001);
-    EXPECT_EQ(iface->child(1000000)->role(), QAccessible::ScrollBar);
+    // The messages only: the scroll bar is the list's neighbour, not its child.
+    ASSERT_TRUE(chat->verticalScrollBar()->isVisible());
+    ASSERT_EQ(iface->childCount(), 1000000);
+    EXPECT_EQ(iface->child(1000000), nullptr);
     EXPECT_EQ(iface->child(999999)->text(QAccessible::Name), QStringLiteral("999999"));
     EXPECT_EQ(iface->child(999999)->text(QAccessible::Description), QStringLiteral("second participant, 1000000 of 1000000"));
     EXPECT_FALSE(iface->child(999999)->state().offscreen);
@@ -431,7 +432,7 @@ TEST_F(AccessibilityEvents, AGenerateRaisesOneEventNotOnePerMessage)
     events = raised();
     EXPECT_EQ(resets(events), 1);
     EXPECT_EQ(countOf(events, QAccessible::ObjectCreated), 0);
-    EXPECT_EQ(list()->childCount(), 1000 + 1) << "the messages and the scroll bar";
+    EXPECT_EQ(list()->childCount(), 1000) << "the messages, and nothing else";
 }
 
 TEST_F(AccessibilityEvents, NothingIsRaisedWhileNoReaderIsActive)

@@ -6,6 +6,8 @@
 
 #include "chat_view/ChatAccessible.h"
 #include "chat_view/ChatAccessibleMessage.h"
+#include "toolkit/TForm.h"
+#include "toolkit/TPanel.h"
 #include "toolkit/TStringList.h"
 
 #include <QAccessible>
@@ -319,25 +321,79 @@ TEST_F(Reading, NothingIsRaisedAndTheKeysStillWorkWhileNoReaderListens)
     EXPECT_TRUE(raised().empty());
 }
 
-TEST_F(Reading, TheScrollBarFollowsTheMessagesWithItsValue)
+// The scroll bar is the list's neighbour in the window or panel that holds the control, never
+// among its children: a reader counts the list's children as its items ("999 of 1000").
+TEST_F(Reading, TheScrollBarFollowsTheListInItsWindowOrPanelWithItsValue)
 {
-    addMessages(3);
-    settle();
-    EXPECT_EQ(list()->childCount(), 3) << "no bar while everything fits";
-    addMessages(40);
-    settle();
-    ASSERT_EQ(list()->childCount(), 44);
-    QAccessibleInterface* bar = list()->child(43);
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->role(), QAccessible::ScrollBar);
-    EXPECT_EQ(list()->indexOfChild(bar), 43);
-    ASSERT_NE(bar->valueInterface(), nullptr);
-    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), chat->verticalScrollBar()->value());
-    scroll(SB_TOP);
-    settle();
-    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 0);
-    const QRect r = bar->rect();
-    EXPECT_EQ(list()->childAt(r.center().x(), r.center().y()), bar);
+    for (const bool inPanel : {false, true}) {
+        SCOPED_TRACE(inPanel ? "in a panel" : "in a window");
+        TForm form;
+        form.setFont(chat->font());
+        form.resize(400, 260);
+        QWidget* holder = &form;
+        if (inPanel) {
+            holder = new TPanel(&form);
+            holder->setGeometry(0, 0, 400, 260);
+        }
+        auto* control = new TChatControl(holder);
+        control->setGeometry(0, 0, 400, 200);
+        auto* edit = new QLineEdit(holder);
+        edit->setGeometry(0, 210, 400, 24);
+        form.show();
+        const auto settleControl = [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !control->RepaintPending() && !control->LayoutPending(); }));
+        };
+        QAccessibleInterface* container = QAccessible::queryAccessibleInterface(holder);
+        QAccessibleInterface* transcript = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(container, nullptr);
+        ASSERT_NE(transcript, nullptr);
+        const auto roles = [&] {
+            std::vector<QAccessible::Role> seen;
+            for (int i = 0; i < container->childCount(); ++i)
+                seen.push_back(container->child(i)->role());
+            return seen;
+        };
+
+        for (int i = 0; i < 3; ++i)
+            control->AddMessage(std::uint8_t(i % 2), u"Hello");
+        settleControl();
+        ASSERT_FALSE(control->verticalScrollBar()->isVisible());
+        EXPECT_EQ(transcript->childCount(), 3);
+        EXPECT_EQ(roles(), (std::vector<QAccessible::Role>{QAccessible::List, QAccessible::EditableText}))
+            << "no bar while everything fits";
+
+        for (int i = 0; i < 40; ++i)
+            control->AddMessage(std::uint8_t(i % 2), QStringLiteral("Message %1").arg(i));
+        settleControl();
+        ASSERT_TRUE(control->verticalScrollBar()->isVisible());
+        EXPECT_EQ(transcript->childCount(), 43) << "the messages only";
+        for (int i = 0; i < transcript->childCount(); ++i)
+            ASSERT_EQ(transcript->child(i)->role(), QAccessible::ListItem) << i;
+        EXPECT_EQ(transcript->child(43), nullptr);
+        EXPECT_EQ(roles(), (std::vector<QAccessible::Role>{QAccessible::List, QAccessible::ScrollBar,
+                                                           QAccessible::EditableText}));
+        const int at = container->indexOfChild(transcript);
+        ASSERT_GE(at, 0);
+        QAccessibleInterface* bar = container->child(at + 1);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->object(), control->verticalScrollBar());
+        EXPECT_EQ(bar->parent(), container) << "the way up agrees with the way down";
+        EXPECT_EQ(container->indexOfChild(bar), at + 1);
+        EXPECT_EQ(container->child(at + 2)->object(), edit);
+        ASSERT_NE(bar->valueInterface(), nullptr);
+        EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), control->verticalScrollBar()->value());
+        EXPECT_GT(bar->valueInterface()->maximumValue().toInt(), 0);
+        EXPECT_EQ(bar->valueInterface()->minimumValue().toInt(), 0);
+        control->Perform(WM_VSCROLL, SB_TOP, 0);
+        settleControl();
+        EXPECT_EQ(control->ScrollPos(), 0);
+        EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 0);
+        // A point on the bar is the bar's, though the bar lies within the control.
+        const QRect r = bar->rect();
+        EXPECT_EQ(container->childAt(r.center().x(), r.center().y()), bar);
+        const QPoint onList = control->viewport()->mapToGlobal(QPoint(20, 20));
+        EXPECT_EQ(container->childAt(onList.x(), onList.y()), transcript);
+    }
 }
 
 TEST_F(Reading, AWalkOverEveryItemKeepsAFewThousandAndAResetGivesThemBack)

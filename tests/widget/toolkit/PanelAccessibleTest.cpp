@@ -3,6 +3,7 @@
 // its own, never active, and so drop the focus of every control in it), and Tab in an error box
 // whose message fits stays on OK.
 #include "toolkit/ErrorBox.h"
+#include "toolkit/TForm.h"
 #include "toolkit/TPanel.h"
 
 #include <QAccessible>
@@ -91,6 +92,29 @@ TEST(PanelAccessible, TabInAnErrorBoxWhoseMessageFitsStaysOnOk)
         EXPECT_TRUE(ok->hasFocus()) << "Tab " << i + 1 << " went to "
                                     << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
     }
+}
+
+// A window of the class library reads as a plain Qt window does: by its title, with the role
+// Qt gives a top-level widget, so that a reader says what it says for any program when the
+// window is activated again (its title, not "frame" after it).
+TEST(PanelAccessible, AFormReadsAsAPlainWindowOfTheSameTitle)
+{
+    QWidget plain;
+    plain.setWindowTitle(QStringLiteral("Form4"));
+    TForm form;
+    form.SetCaption(QStringLiteral("Form4"));
+    auto* panel = new TPanel(&form);
+    new QLineEdit(panel);
+    QAccessibleInterface* plainIface = QAccessible::queryAccessibleInterface(&plain);
+    QAccessibleInterface* formIface = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(plainIface, nullptr);
+    ASSERT_NE(formIface, nullptr);
+    EXPECT_EQ(formIface->role(), plainIface->role());
+    EXPECT_EQ(formIface->text(QAccessible::Name), plainIface->text(QAccessible::Name));
+    EXPECT_EQ(formIface->text(QAccessible::Name), QStringLiteral("Form4"));
+    ASSERT_EQ(formIface->childCount(), 1);
+    EXPECT_EQ(formIface->child(0)->object(), panel);
+    EXPECT_EQ(formIface->child(0)->parent(), formIface);
 }
 
 } // namespace
