@@ -3,6 +3,7 @@
 #include "chat_view/ChatAccessibleMessage.h"
 #include "chat_view/ChatAccessibleNotice.h"
 #include "chat_view/ChatControl.h"
+#include "platform/ReadingFlow.h"
 #include "toolkit/TStringList.h"
 
 #include <QAccessible>
@@ -20,7 +21,11 @@ QAccessibleInterface* chatFactory(const QString& className, QObject* object)
 
 } // namespace
 
-ChatAccessible::ChatAccessible(TChatControl* control) : QAccessibleWidget(control, QAccessible::List) {}
+ChatAccessible::ChatAccessible(TChatControl* control) : QAccessibleWidget(control, QAccessible::List)
+{
+    // A reader that reads the messages on from one goes from item to item (ChatAccessibleMessage).
+    ReadingFlow::Install();
+}
 
 ChatAccessible::~ChatAccessible()
 {

@@ -94,3 +94,14 @@ void* ChatAccessibleMessage::interface_cast(QAccessible::InterfaceType type)
 {
     return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(&FText) : nullptr;
 }
+
+std::pair<QAccessibleInterface*, QAccessibleInterface*> ChatAccessibleMessage::FlowNeighbours() const
+{
+    // Making an item may release the oldest one, this one among them: nothing of it is used after.
+    ChatAccessible* list = FList;
+    const int index = FIndex;
+    const int count = list->MessageCount();
+    QAccessibleInterface* after = index + 1 < count ? list->child(index + 1) : nullptr;
+    QAccessibleInterface* before = index > 0 ? list->child(index - 1) : nullptr;
+    return {before, after};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat_view/ChatAccessibleMessageText.h"
+#include "platform/ReadingFlow.h"
 
 #include <QAccessibleInterface>
 
@@ -13,8 +14,9 @@ class ChatAccessible;
 // participant, 3 of 1000"), placed on its bubble while the bubble is in view and marked
 // off-screen and invisible while it is not. Items can take the focus and be selected: the
 // current message is the selected one, and the focused one while the transcript has the focus.
-// Its text interface is the message's own text (ChatAccessibleMessageText).
-class ChatAccessibleMessage : public QAccessibleInterface
+// Its text interface is the message's own text (ChatAccessibleMessageText); a reader that reads
+// on from it ("say all") goes on to the next message, and so to the newest (ReadingFlowPart).
+class ChatAccessibleMessage : public QAccessibleInterface, public ReadingFlowPart
 {
 public:
     ChatAccessibleMessage(ChatAccessible* list, int index);
@@ -43,6 +45,9 @@ public:
     QAccessible::State state() const override;
     // The message's text (see ChatAccessibleMessageText).
     void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // The previous and the next message's items (made if need be).
+    std::pair<QAccessibleInterface*, QAccessibleInterface*> FlowNeighbours() const override;
 
 private:
     // The bubble in screen coordinates while any of it is in the client area, else empty.

@@ -23,6 +23,12 @@
                                               extents are relative to the main window's client
                                               area, STATES are those of showing, visible and
                                               focused that the item has
+    a11y.py flow PID INDEX...                 for each INDEX (negative ones count from the end)
+                                              the transcript item's reading flow, as a reader
+                                              that reads on goes: "flow|INDEX|NAME OF THE ITEM
+                                              IT FLOWS FROM|NAME OF THE ONE IT FLOWS TO" ("-"
+                                              for none); fails unless both are list items of
+                                              the transcript itself
     a11y.py length PID NAME                   the length in characters of the text box named NAME
     a11y.py paste PID FILE                    inserts the text of FILE (UTF-8) at the caret of
                                               the focused text box, as a paste would, and
@@ -255,6 +261,39 @@ def transcript(pid, args):
     return 0
 
 
+def flow(pid, args):
+    app = application(pid)
+    window = main_window(app) if app is not None else None
+    lst = find_list(window) if window is not None else None
+    if lst is None:
+        print("no transcript", file=sys.stderr)
+        return 1
+    n = message_count(lst)
+    for arg in args:
+        index = int(arg)
+        if index < 0:
+            index += n
+        item = lst.getChildAtIndex(index)
+        if item is None:
+            print(f"no item {index}", file=sys.stderr)
+            return 1
+        ends = {pyatspi.RELATION_FLOWS_FROM: "-", pyatspi.RELATION_FLOWS_TO: "-"}
+        for relation in item.getRelationSet():
+            kind = relation.getRelationType()
+            if kind not in ends:
+                continue
+            if relation.getNTargets() != 1:
+                print(f"item {index} flows to or from {relation.getNTargets()} objects", file=sys.stderr)
+                return 1
+            target = relation.getTarget(0)
+            if target.getRole() != pyatspi.ROLE_LIST_ITEM or target.parent != lst:
+                print(f"item {index} flows to or from a {target.getRoleName()} outside the transcript", file=sys.stderr)
+                return 1
+            ends[kind] = target.name
+        print(f"flow|{index}|{ends[pyatspi.RELATION_FLOWS_FROM]}|{ends[pyatspi.RELATION_FLOWS_TO]}")
+    return 0
+
+
 def listen(pid, event, seconds):
     from gi.repository import GLib
 
@@ -347,6 +386,8 @@ def main(argv):
         return focused_text(pid)
     if command == "scroll-bar":
         return scroll_bar(pid)
+    if command == "flow":
+        return flow(pid, argv[3:])
     if command == "dialog":
         return dialog(pid, argv[3], *(float(a) for a in argv[4:5]))
     if command == "length" and len(argv) == 4:

@@ -2,9 +2,10 @@
 # What a screen reader reads: the transcript is a list named "Transcript" with one item per
 # message, named by its text and described by its participant and place, placed on its bubble;
 # the scroll bar follows the list (its next sibling, not one of its items), with its value; a
-# posted message is the list's new last item, and a listening reader hears it added; a Generate
-# of 1000 is not announced message by message, and its oldest messages are off screen. The input boxes are named by their hints, the count box
-# by its label, the button by its caption.
+# posted message is the list's new last item, and a listening reader hears it added; each
+# message flows to the next one; a Generate of 1000 is not announced message by message, and its
+# oldest messages are off screen. The input boxes are named by their hints, the count box by its
+# label, the button by its caption.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_session a11y
@@ -82,6 +83,11 @@ IFS='|' read -r _ index name description extent states <<<"$(sed -n 2p <<<"$line
 expect_eq "$index|$name|$description" "3|See you at eight|second participant, 4 of 4" "the last item after posting"
 expect_eq "$extent" "$(bubble_extent right)" "its extent: the new green bubble"
 expect_eq "$states" "showing visible" "its states"
+# A reader that reads on from a message goes to the next one and back, through the relations
+# "flows to" and "flows from", to the newest.
+flows=$(a11y flow "$E2E_APP_PID" 0 1 -1) || fail "the transcript's reading flow: $flows"
+expect_eq "$(tr '\n' ' ' <<<"$flows")" "flow|0|-|Beta flow|1|Alpha|Gamma flow|3|Gamma|- " \
+  "the reading flow of the first, the second and the newest message"
 
 say "Generate 1000, with the reader listening"
 start_listener

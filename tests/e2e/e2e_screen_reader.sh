@@ -56,7 +56,8 @@ said_in_order() {
 
 # Each row: ACTION|MUST BE SAID, IN ORDER|SAID EXACTLY ONCE|NEVER SAID. ACTION is "key KEYS",
 # "type TEXT" (no speech is checked) or "click NAME" (a control, by the name it reads as).
-# KP_Enter is Orca's "where am I" in its default (desktop) layout. After
+# KP_Enter is Orca's "where am I" in its default (desktop) layout, KP_Add its "say all", which
+# reads from the current message on, each message after the one before. After
 # a click Orca speaks the focused control or not, as it handles the press before or after the
 # focus change (it then only follows it silently, as for any program): "where am I" checks it
 # followed.
@@ -82,6 +83,7 @@ steps=(
   "key alt+Up|Gamma;first participant, 3 of 5||"
   "key KP_Enter|list item;Gamma;first participant, 3 of 5||"
   "key alt+Home|Alpha;first participant, 1 of 5||"
+  "key KP_Add|Alpha;Beta;Gamma;Hello from one;See you at eight||"
   "key alt+Down|Beta;first participant, 2 of 5||"
   "key alt+End|See you at eight;second participant, 5 of 5||"
   "key Home|Alpha;1 of 5||"

@@ -396,6 +396,38 @@ TEST_F(Reading, TheScrollBarFollowsTheListInItsWindowOrPanelWithItsValue)
     }
 }
 
+// Reading on from a message ("say all") goes from each message to the next one, to the newest,
+// and back the other way; the items it goes through are the list's own.
+TEST_F(Reading, EachMessageReadsOnToTheNextAndBackToThePrevious)
+{
+    const std::vector<QString> texts = {QStringLiteral("Alpha"), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"),
+                                        QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"), QString(),
+                                        QStringLiteral("See you at eight")};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        chat->AddMessage(std::uint8_t(i % 2), texts[i]);
+    QAccessibleInterface* iface = list();
+    const int count = static_cast<int>(texts.size());
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        auto* part = dynamic_cast<ReadingFlowPart*>(iface->child(i));
+        ASSERT_NE(part, nullptr);
+        const auto [before, after] = part->FlowNeighbours();
+        EXPECT_EQ(before, i > 0 ? iface->child(i - 1) : nullptr);
+        EXPECT_EQ(after, i + 1 < count ? iface->child(i + 1) : nullptr);
+    }
+    // From the second message on, as a reader reads: every later message once, in order.
+    std::vector<QString> read;
+    for (QAccessibleInterface* at = iface->child(1); at != nullptr;
+         at = dynamic_cast<ReadingFlowPart*>(at)->FlowNeighbours().second) {
+        ASSERT_LT(read.size(), texts.size());
+        read.push_back(at->textInterface()->text(0, at->textInterface()->characterCount()));
+    }
+    EXPECT_EQ(read, std::vector<QString>(texts.begin() + 1, texts.end()));
+    // A message added later is read on to from the one that was the newest.
+    chat->AddMessage(0, u"later");
+    EXPECT_EQ(dynamic_cast<ReadingFlowPart*>(iface->child(count - 1))->FlowNeighbours().second, iface->child(count));
+}
+
 TEST_F(Reading, AWalkOverEveryItemKeepsAFewThousandAndAResetGivesThemBack)
 {
     constexpr int kCount = 200000;
