@@ -57,9 +57,12 @@ said_in_order() {
 # Each row: ACTION|MUST BE SAID, IN ORDER|SAID EXACTLY ONCE|NEVER SAID. ACTION is "key KEYS",
 # "type TEXT" (no speech is checked) or "click NAME" (a control, by the name it reads as).
 # KP_Enter is Orca's "where am I" in its default (desktop) layout, KP_Add its "say all", which
-# reads from the current message on, each message after the one before. After
-# a click Orca speaks the focused control or not, as it handles the press before or after the
-# focus change (it then only follows it silently, as for any program): "where am I" checks it
+# reads from the current message on, each message after the one before.
+# After a click Orca speaks the focused control or not, whatever the program does: Qt raises the
+# focus change a few milliseconds after the press, and when Orca's handler of the press (its
+# default script's onMouseButton) finds the control under the pointer focused already, it moves
+# its own focus there without a word ("Changing locusOfFocus ... Notify: False" in its log), and
+# the focus event it handles next is then for the control it is on. "Where am I" checks that it
 # followed.
 steps=(
   "key Tab|Number of Messages;text||Transcript"
