@@ -29,8 +29,12 @@ QScrollBar* ListScrollBarAccessible::Bar() const
 
 QAccessibleInterface* ListScrollBarAccessible::parent() const
 {
-    QAbstractScrollArea* area = qobject_cast<QAbstractScrollArea*>(Bar()->parentWidget()->parentWidget());
-    return area != nullptr ? QAccessible::queryAccessibleInterface(area->parentWidget()) : QAccessibleWidget::parent();
+    // The bar may have been taken out of its scroll area since (a scroll area given another bar).
+    QWidget* holder = Bar()->parentWidget();
+    auto* area = holder != nullptr ? qobject_cast<QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+    if (area == nullptr || area->verticalScrollBar() != Bar() || area->parentWidget() == nullptr)
+        return QAccessibleWidget::parent();
+    return QAccessible::queryAccessibleInterface(area->parentWidget());
 }
 
 QString ListScrollBarAccessible::text(QAccessible::Text t) const
