@@ -19,6 +19,9 @@
 // keeps what it held; a character typed at the limit beeps. A text set another way (by the
 // program or by assistive technology) is refused the same way (LengthLimit).
 //
+// A box holding a long text paints without measuring the whole text again (LineEditPaint), so
+// that the blinks of its caret cost little whatever it holds, colour emoji included.
+//
 // Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
 // being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
 // characters leaves nothing of itself behind in the box's history.
@@ -87,6 +90,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // A long text is painted in time proportional to what is in view (LineEditPaint).
+    void paintEvent(QPaintEvent* event) override;
 
     // Whether the hint names the box; a box with a label of its own is named by the label.
     bool FHintNamesBox = true;
