@@ -38,11 +38,11 @@ class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
     Q_PROPERTY(QString OnKeyPress READ OnKeyPressHandler WRITE SetOnKeyPressHandler)
 
 public:
-    // The most characters a box holds unless told otherwise. Qt's line edit lays out and draws
-    // its whole text as one line, at every key and at every blink of the caret, so what a box
-    // holds decides how quickly the window answers while it has the focus: with 16,384
-    // characters a typed key and a blink each cost 10 to 20 ms on a busy machine, in any
-    // script but colour emoji (./build/bench/paste-bench, bench/PasteBench.cpp). No real
+    // The most characters a box holds unless told otherwise. Qt's line edit lays out its whole
+    // text as one line at every key, so what a box holds decides how quickly the window answers
+    // while it is typed into: with 16,384 characters a typed key costs 9 to 36 ms on a busy
+    // machine, in any script but colour emoji (0.22 s), and a blink of the caret under 1 ms
+    // (5 ms with colour emoji) (./build/bench/paste-bench, bench/PasteBench.cpp). No real
     // message comes near it: it is four times what common chat services take in one message
     // and seven times the longest of Debian's fortunes.
     static constexpr int DefaultMaxLength = 16384;
