@@ -1,15 +1,22 @@
 #pragma once
 
 // What the benchmarks share: timing runs, painting the transcript until it owes nothing, a
-// transcript alone in a window, and the table the figures are printed in.
+// transcript alone in a window, the random messages and Generate measured end to end, and the
+// table the figures are printed in.
 
+#include "app/ChatWindow.h"
 #include "chat_view/ChatControl.h"
+#include "common/QuillonCommon.h"
+#include "toolkit/Random.h"
+#include "toolkit/TLabeledEdit.h"
+#include "toolkit/TStringList.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,6 +25,9 @@
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
+
+// The random messages come from this seed, so every run of a benchmark measures the same ones.
+constexpr std::uint32_t kSeed = 20240611;
 
 // The transcript's size in the program's window.
 constexpr int kClientWidth = 635;
@@ -88,6 +98,57 @@ inline void drainEvents(TChatControl* chat)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     paintUntilSettled(chat);
+}
+
+// Fills the transcript the way the Generate button does, from kSeed: the text first, then the
+// participant.
+inline void addRandomMessages(TChatControl* chat, int count)
+{
+    RandSeed = kSeed;
+    for (int i = 0; i < count; ++i) {
+        const QString T = RandomString(2, 80);
+        const int P = Random(2);
+        chat->AddMessage(static_cast<std::uint8_t>(P), T);
+    }
+}
+
+// Generate of count messages, end to end, in the program's window: from the click to the first
+// frame at the bottom painted. Every run starts from an empty transcript, as after start-up, so
+// that it does not also time the clearing of the previous run's list, and from kSeed.
+struct GenerateFigures
+{
+    Figure endToEnd;
+    Figure handler; // the button's handler alone, without the paints
+    int paints = 0; // the paints until settled, in the last run
+    long long scrollPos = 0; // where the last run ended, and where the bottom is
+    long long bottom = 0;
+};
+
+inline GenerateFigures generateEndToEnd(int count, double budgetSeconds)
+{
+    GenerateFigures figures;
+    auto form = std::make_unique<TForm4>();
+    form->show();
+    TChatControl* chat = form->ChatControl1;
+    drainEvents(chat);
+    form->LabeledEdit1->SetText(QString::number(count));
+    figures.endToEnd = repeat(
+        [&] {
+            chat->Strings()->Clear();
+            drainEvents(chat);
+            RandSeed = kSeed;
+            const auto start = Clock::now();
+            form->Button1Click(nullptr);
+            figures.handler.times.push_back(secondsSince(start));
+            figures.paints = paintUntilSettled(chat);
+            const double seconds = secondsSince(start);
+            drainEvents(chat);
+            return seconds;
+        },
+        budgetSeconds);
+    figures.scrollPos = chat->ScrollPos();
+    figures.bottom = chat->ContentHeight() - chat->ClientHeight();
+    return figures;
 }
 
 // A transcript control alone in a plain window, sized like the program's transcript and using

@@ -61,8 +61,6 @@ namespace {
 using namespace bench;
 
 
-// The random messages come from this seed, so every run of the benchmark measures the same ones.
-constexpr std::uint32_t kSeed = 20240611;
 constexpr int kFullCount = 1000000;
 constexpr int kQuickCount = 100000;
 const char* const kFortuneFolder = "/usr/share/games/fortunes";
@@ -70,17 +68,6 @@ const char* const kMemoryProbeArgument = "--memory-probe";
 const char* const kAccessibilityArgument = "--accessibility";
 const char* const kAccessibilityProbeArgument = "--accessibility-probe";
 
-
-// Fills the transcript the way the Generate button does: the text first, then the participant.
-void addRandomMessages(TChatControl* chat, int count)
-{
-    RandSeed = kSeed;
-    for (int i = 0; i < count; ++i) {
-        const QString T = RandomString(2, 80);
-        const int P = Random(2);
-        chat->AddMessage(static_cast<std::uint8_t>(P), T);
-    }
-}
 
 // Lines of the fortune files, each a message of its own: the lines of every fortune, trimmed,
 // without the empty ones and the "%" lines that separate fortunes.
@@ -310,39 +297,16 @@ int runBenchmark(int count)
     progress("memory (child process)");
     const MemoryResult memory = measureMemory(count);
 
-    // Generate, end to end, in the program's window. Every run starts from an empty transcript,
-    // as after start-up, so that it does not also time the clearing of the previous run's list.
+    // Generate, end to end, in the program's window.
     progress("Generate, end to end");
-    Figure generate;
-    Figure generating; // the button's handler alone, without the paints
-    int generatePaints = 0;
-    {
-        auto form = std::make_unique<TForm4>();
-        form->show();
-        TChatControl* chat = form->ChatControl1;
-        drainEvents(chat);
-        form->LabeledEdit1->SetText(QString::number(count));
-        generate = repeat(
-            [&] {
-                chat->Strings()->Clear();
-                drainEvents(chat);
-                RandSeed = kSeed;
-                const auto start = Clock::now();
-                form->Button1Click(nullptr);
-                generating.times.push_back(secondsSince(start));
-                generatePaints = paintUntilSettled(chat);
-                const double seconds = secondsSince(start);
-                drainEvents(chat);
-                return seconds;
-            },
-            15.0);
-        std::snprintf(note, sizeof note,
-                      "Generate: the button's handler takes %s of it, the paints until settled (%d) the rest; at "
-                      "the bottom: scroll position %lld of %lld",
-                      formatSeconds(generating.median()).c_str(), generatePaints, static_cast<long long>(chat->ScrollPos()),
-                      static_cast<long long>(chat->ContentHeight() - chat->ClientHeight()));
-        notes.push_back(note);
-    }
+    const GenerateFigures generated = generateEndToEnd(count, 15.0);
+    const Figure& generate = generated.endToEnd;
+    std::snprintf(note, sizeof note,
+                  "Generate: the button's handler takes %s of it, the paints until settled (%d) the rest; at "
+                  "the bottom: scroll position %lld of %lld",
+                  formatSeconds(generated.handler.median()).c_str(), generated.paints, generated.scrollPos,
+                  generated.bottom);
+    notes.push_back(note);
 
     progress("filling a transcript with random messages");
     auto transcript = std::make_unique<Transcript>();

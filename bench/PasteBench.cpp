@@ -10,10 +10,11 @@
 // - Generate with the count box full (TEdit::DefaultMaxLength digits), from the click to the
 //   conversion error's box painted, and that box for a count of 10,000,000 characters, which no
 //   box holds but a program could pass to StrToInt;
-// - a box holding TEdit::DefaultMaxLength characters with the focus, in several scripts: one
-//   repaint (what each blink of the caret costs) and one typed character, against a line edit of
-//   Qt's own holding ten times as much of the same text (what a box without the limit holds
-//   after a longer paste; the cost grows with the length).
+// - a box holding one character less than TEdit::DefaultMaxLength with the focus, in several
+//   scripts: one repaint of the whole box, one blink of the caret (a repaint of the caret's
+//   rectangle, which is what the blink asks for) and one typed character, against a line edit of
+//   Qt's own holding the same text with the focus (the box's own paint against Qt's; typing
+//   costs both the same layout of the whole text).
 //
 // It runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another one, with the
 // project's fonts unless FONTCONFIG_FILE names another configuration. Nothing fails on a figure.
@@ -116,10 +117,11 @@ QString filled(const char* sample, int length)
     return text;
 }
 
-// A focused box holding text: one repaint and one typed character (then taken back).
+// A focused box holding text: one repaint, one blink and one typed character (then taken back).
 struct FocusedBoxFigures
 {
     Figure repaint;
+    Figure blink;
     Figure key;
 };
 
@@ -134,6 +136,14 @@ FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
         [&] {
             const auto start = Clock::now();
             box->repaint();
+            return secondsSince(start);
+        },
+        budget);
+    figures.blink = repeat(
+        [&] {
+            const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().adjusted(-1, -1, 1, 1);
+            const auto start = Clock::now();
+            box->repaint(caret);
             return secondsSince(start);
         },
         budget);
@@ -221,12 +231,21 @@ int main(int argc, char** argv)
         3);
     rows.push_back(timedRow("Generate with " + formatCount(TEdit::DefaultMaxLength) + " digits: click to error box painted",
                             generate, Figure(), "≤ 1 s", 1.0));
+    const QString longCount = filled("0123456789", length);
     QString longMessage;
-    try {
-        StrToInt(filled("0123456789", length));
-    } catch (const Exception& e) {
-        longMessage = e.Message();
-    }
+    const Figure conversion = repeat(
+        [&] {
+            const auto start = Clock::now();
+            try {
+                StrToInt(longCount);
+            } catch (const Exception& e) {
+                longMessage = e.Message();
+            }
+            return secondsSince(start);
+        },
+        1, 3);
+    rows.push_back(timedRow("StrToInt of " + lengthText + " digits: the conversion error and its message", conversion,
+                            Figure(), "", 0));
     const Figure longBox = repeat([&] { return errorBoxSeconds(longMessage); }, 2, 3);
     rows.push_back(timedRow("StrToInt's error box for " + lengthText + " digits, built and painted", longBox, Figure(),
                             "≤ 1 s", 1.0));
@@ -234,21 +253,24 @@ int main(int argc, char** argv)
     say("focused boxes");
     for (const Script& script : kScripts) {
         say(script.name);
-        const FocusedBoxFigures full = focusedBox(form.Edit1, filled(script.sample, TEdit::DefaultMaxLength), 0.5);
+        // One character short of full, so that a character can be typed.
+        const int held = TEdit::DefaultMaxLength - 1;
+        const FocusedBoxFigures full = focusedBox(form.Edit1, filled(script.sample, held), 0.5);
         form.Edit1->Clear();
         QLineEdit plain(&form);
         plain.setMaxLength(std::numeric_limits<int>::max());
         plain.setGeometry(form.Edit1->geometry());
         plain.show();
-        const FocusedBoxFigures huge = focusedBox(&plain, filled(script.sample, 10 * TEdit::DefaultMaxLength), 0.5);
-        const std::string what = std::string(script.name) + ", box full (" + formatCount(TEdit::DefaultMaxLength) + ")";
-        rows.push_back(timedRow(what + ": repaint", full.repaint, huge.repaint, "≤ 16 ms", 0.016));
-        rows.push_back(timedRow(what + ": typed character", full.key, huge.key, "≤ 100 ms", 0.1));
+        const FocusedBoxFigures qts = focusedBox(&plain, filled(script.sample, held), 0.5);
+        const std::string what = std::string(script.name) + ", box holding " + formatCount(held);
+        rows.push_back(timedRow(what + ": repaint", full.repaint, qts.repaint, "≤ 16 ms", 0.016));
+        rows.push_back(timedRow(what + ": blink of the caret", full.blink, qts.blink, "≤ 16 ms", 0.016));
+        rows.push_back(timedRow(what + ": typed character", full.key, qts.key, "≤ 100 ms", 0.1));
     }
     Application->OnException = nullptr;
 
     printTable(rows);
-    std::printf("\nThe baseline of the focused boxes is Qt's line edit holding ten times as many characters of the "
-                "same text; that of the pastes, Qt's line edit taking the whole paste.\n");
+    std::printf("\nThe baseline of the focused boxes is Qt's line edit holding the same text with the focus; that of "
+                "the pastes, Qt's line edit taking the whole paste.\n");
     return 0;
 }

@@ -35,20 +35,9 @@ using namespace bench;
 
 namespace {
 
-constexpr std::uint32_t kSeed = 20240611;
 constexpr int kFullCount = 1000000;
 // The messages of a script's transcript for the drag: enough for any view, cycling its texts.
 constexpr int kScriptMessages = 20000;
-
-void addRandomMessages(TChatControl* chat, int count)
-{
-    RandSeed = kSeed;
-    for (int i = 0; i < count; ++i) {
-        const QString T = RandomString(2, 80);
-        const int P = Random(2);
-        chat->AddMessage(static_cast<std::uint8_t>(P), T);
-    }
-}
 
 void key(TChatControl* chat, Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
@@ -110,27 +99,7 @@ int main(int argc, char** argv)
 
     // Generate, end to end, in the program's window, as chat-bench measures it.
     progress("Generate, end to end");
-    Figure generate;
-    {
-        auto form = std::make_unique<TForm4>();
-        form->show();
-        TChatControl* chat = form->ChatControl1;
-        drainEvents(chat);
-        form->LabeledEdit1->SetText(QString::number(count));
-        generate = repeat(
-            [&] {
-                chat->Strings()->Clear();
-                drainEvents(chat);
-                RandSeed = kSeed;
-                const auto start = Clock::now();
-                form->Button1Click(nullptr);
-                paintUntilSettled(chat);
-                const double seconds = secondsSince(start);
-                drainEvents(chat);
-                return seconds;
-            },
-            15.0);
-    }
+    const Figure generate = generateEndToEnd(count, 15.0).endToEnd;
     rows.push_back(timedRow("Generate " + n + " → first frame at the bottom painted (end to end)", generate, {}, "", 0));
     if (generateOnly) {
         printTable(rows);

@@ -120,13 +120,18 @@ void ErrorBox::fitToScreen()
     const QSize around = boxLayout->totalMinimumSize();
 
     // A short message keeps its own width; a long one wraps at half the screen's width, and
-    // never beyond what the screen leaves.
+    // never beyond what the screen leaves. Only what the box can show when it opens is
+    // measured: the lines that fit into its height, each until it is as wide as the box can
+    // be, and the lines it wraps into until they fill that height. A message of any length so
+    // costs a screenful here; it is laid out once, at the width it is shown.
     const int widest = std::max(maxWidth - around.width(), 1);
-    int textWidth = std::clamp(std::min(FLabel->naturalWidth(), std::max(available.width() / 2, 250)), 1, widest);
-    int areaHeight = FLabel->heightForWidth(textWidth);
-    int scrollBarWidth = 0;
     const int tallest = std::max(maxHeight - around.height(), 1);
-    if (areaHeight > tallest) {
+    const int shownLines = tallest / std::max(FLabel->fontMetrics().height(), 1) + 1;
+    int textWidth = std::clamp(FLabel->naturalWidthUpTo(std::max(available.width() / 2, 250), shownLines), 1, widest);
+    const bool scrolls = FLabel->tallerThan(textWidth, tallest);
+    int areaHeight = scrolls ? tallest : FLabel->heightForWidth(textWidth);
+    int scrollBarWidth = 0;
+    if (scrolls) {
         // Taller than the screen: the message scrolls, beside a scroll bar that takes its width.
         scrollBarWidth = FArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FArea->verticalScrollBar());
         textWidth = std::max(textWidth - scrollBarWidth, 1);

@@ -30,12 +30,24 @@
 class CHAT_EXPORT Exception : public std::exception
 {
 public:
-    explicit Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+    explicit Exception(QString message) : FMessage(std::move(message)) {}
 
     const QString& Message() const noexcept { return FMessage; }
-    const char* what() const noexcept override { return FUtf8.constData(); }
+    // The message in UTF-8, made when first asked for: the class library reads Message, and a
+    // message may hold a text of millions of characters.
+    const char* what() const noexcept override
+    {
+        if (FUtf8.isNull()) {
+            try {
+                FUtf8 = FMessage.toUtf8();
+            } catch (...) {
+                return "Out of memory";
+            }
+        }
+        return FUtf8.constData();
+    }
 
 private:
     QString FMessage;
-    QByteArray FUtf8;
+    mutable QByteArray FUtf8;
 };

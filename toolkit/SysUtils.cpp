@@ -5,13 +5,20 @@
 #include <QLocale>
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
 [[noreturn]] void raiseNotAnInteger(const QString& text)
 {
-    throw EConvertError(QStringLiteral("''") + text
-                        + QStringLiteral("'' is not a valid integer value"));
+    // Made in one piece: a text of millions of characters is copied once, not once for each
+    // part added to it.
+    const QLatin1StringView quotes("''");
+    const QLatin1StringView rest("'' is not a valid integer value");
+    QString message;
+    message.reserve(quotes.size() + text.size() + rest.size());
+    message.append(quotes).append(text).append(rest);
+    throw EConvertError(std::move(message));
 }
 
 int decimalDigit(char16_t c)

@@ -2,6 +2,7 @@
 
 #include "toolkit/ETextTooLong.h"
 #include "toolkit/LineEditHistory.h"
+#include "toolkit/LineEditPaint.h"
 #include "toolkit/TApplication.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionFrame>
 
 TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner), FLimit(new LengthLimit(this))
 {
@@ -109,6 +111,14 @@ void TEdit::SetText(const QString& Value)
     setText(Value);
     // setText has emptied the history; this gives back its storage.
     ReleaseEmptiedUndoHistory(*this);
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    if (!PaintLongLineEdit(*this, panel))
+        QLineEdit::paintEvent(event);
 }
 
 void TEdit::SetTextHint(const QString& Value)

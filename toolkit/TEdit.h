@@ -19,6 +19,9 @@
 // keeps what it held; a character typed at the limit beeps. A text set another way (by the
 // program or by assistive technology) is refused the same way (LengthLimit).
 //
+// A box holding a long text paints without measuring the whole text again (LineEditPaint), so
+// that the blinks of its caret cost little whatever it holds, colour emoji included.
+//
 // Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
 // being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
 // characters leaves nothing of itself behind in the box's history.
@@ -35,11 +38,11 @@ class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
     Q_PROPERTY(QString OnKeyPress READ OnKeyPressHandler WRITE SetOnKeyPressHandler)
 
 public:
-    // The most characters a box holds unless told otherwise. Qt's line edit lays out and draws
-    // its whole text as one line, at every key and at every blink of the caret, so what a box
-    // holds decides how quickly the window answers while it has the focus: with 16,384
-    // characters a typed key and a blink each cost 10 to 20 ms on a busy machine, in any
-    // script but colour emoji (./build/bench/paste-bench, bench/PasteBench.cpp). No real
+    // The most characters a box holds unless told otherwise. Qt's line edit lays out its whole
+    // text as one line at every key, so what a box holds decides how quickly the window answers
+    // while it is typed into: with 16,384 characters a typed key costs 9 to 36 ms on a busy
+    // machine, in any script but colour emoji (0.22 s), and a blink of the caret under 1 ms
+    // (5 ms with colour emoji) (./build/bench/paste-bench, bench/PasteBench.cpp). No real
     // message comes near it: it is four times what common chat services take in one message
     // and seven times the longest of Debian's fortunes.
     static constexpr int DefaultMaxLength = 16384;
@@ -87,6 +90,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // A long text is painted in time proportional to what is in view (LineEditPaint).
+    void paintEvent(QPaintEvent* event) override;
 
     // Whether the hint names the box; a box with a label of its own is named by the label.
     bool FHintNamesBox = true;

@@ -1,9 +1,12 @@
 #include "toolkit/WrappingLabel.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -11,6 +14,10 @@ namespace {
 
 // Inside a word, a place to break comes after this many characters at most.
 constexpr int kLongestPiece = 8;
+
+// The natural width of a line is measured this many characters at a time, so that measuring
+// stops soon after the line is known to be wide enough.
+constexpr qsizetype kMeasuredPiece = 256;
 
 // The text as it is laid out. QTextLayout breaks lines at line separators, not at line feeds.
 // Breaking a word that is longer than a line costs QTextLayout time in proportion to the rest of
@@ -59,7 +66,7 @@ WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(pare
 
 WrappingLabel::~WrappingLabel() = default;
 
-int WrappingLabel::layOut(QTextLayout& layout, int width) const
+int WrappingLabel::layOut(QTextLayout& layout, int width, int stopBelow) const
 {
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -74,6 +81,8 @@ int WrappingLabel::layOut(QTextLayout& layout, int width) const
             line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += metrics.height();
+        if (y > stopBelow)
+            break;
     }
     layout.endLayout();
     return static_cast<int>(std::ceil(y));
@@ -111,6 +120,55 @@ int WrappingLabel::naturalWidth() const
     return FNaturalWidth + m.left() + m.right();
 }
 
+int WrappingLabel::naturalWidthUpTo(int atMost, int lines) const
+{
+    const QMargins m = contentsMargins();
+    const qreal limit = atMost - m.left() - m.right();
+    const QFontMetricsF metrics(font());
+    const QString current = text();
+    qreal widest = 0;
+    qsizetype start = 0;
+    for (int line = 0; line < lines && start <= current.size() && widest < limit; ++line) {
+        qsizetype end = start;
+        while (end < current.size() && current.at(end) != u'\r' && current.at(end) != u'\n')
+            ++end;
+        // The line in pieces, until it is as wide as the limit. A piece ends after a space
+        // where it has one, so that letters are measured with the letters they join; in a run
+        // without spaces, never before a character that belongs to the one before it (a low
+        // surrogate, a mark).
+        qreal width = 0;
+        for (qsizetype from = start; from < end && width < limit;) {
+            qsizetype to = std::min(from + kMeasuredPiece, end);
+            if (to < end) {
+                qsizetype space = to;
+                while (space > from && current.at(space - 1) != u' ')
+                    --space;
+                if (space > from)
+                    to = space;
+            }
+            while (to < end && (current.at(to).isLowSurrogate() || current.at(to).isMark()))
+                ++to;
+            width += metrics.horizontalAdvance(current.mid(from, to - from));
+            from = to;
+        }
+        widest = std::max(widest, width);
+        if (end < current.size() && current.at(end) == u'\r' && end + 1 < current.size() && current.at(end + 1) == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    if (widest >= limit)
+        return atMost;
+    return std::min(static_cast<int>(std::ceil(widest)) + m.left() + m.right(), atMost);
+}
+
+bool WrappingLabel::tallerThan(int width, int height) const
+{
+    const QMargins m = contentsMargins();
+    const int inner = height - m.top() - m.bottom();
+    QTextLayout layout;
+    return layOut(layout, std::max(width - m.left() - m.right(), 1), inner) > inner;
+}
+
 int WrappingLabel::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
@@ -120,8 +178,23 @@ int WrappingLabel::heightForWidth(int width) const
 
 QSize WrappingLabel::sizeHint() const
 {
-    const int width = naturalWidth();
-    return QSize(width, heightForWidth(width));
+    // The text's natural size, within the screen: what a view can show of it. A scroll area
+    // asks for it as soon as it is given the label, and a long text would otherwise be laid out
+    // whole, at a width nobody shows it at.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = shown ? shown->availableGeometry().size() : QSize(640, 480);
+    const QString current = text();
+    if (FHintSize.isValid() && FHintScreen == screenSize && FHintFont == font() && FHintFont.key() == font().key()
+        && FHintText.constData() == current.constData() && FHintText.size() == current.size())
+        return FHintSize;
+    const int lines = screenSize.height() / std::max(fontMetrics().height(), 1) + 1;
+    const int width = std::max(naturalWidthUpTo(screenSize.width(), lines), 1);
+    const int height = tallerThan(width, screenSize.height()) ? screenSize.height() : heightForWidth(width);
+    FHintSize = QSize(width, height);
+    FHintScreen = screenSize;
+    FHintFont = font();
+    FHintText = current;
+    return FHintSize;
 }
 
 QSize WrappingLabel::minimumSizeHint() const
