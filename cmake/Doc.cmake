@@ -8,8 +8,14 @@ if(NOT DOXYGEN_FOUND)
 endif()
 set(CHAT_DOC_DIR ${PROJECT_BINARY_DIR}/doc)
 set(CHAT_DOC_WARN_AS_ERROR FAIL_ON_WARNINGS)
-file(GLOB chat_doc_headers CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/chat_view/ChatControl.h ${PROJECT_SOURCE_DIR}/toolkit/*.h ${PROJECT_SOURCE_DIR}/common/*.h)
+# The installed headers (cmake/Install.cmake), but for the control's own helpers in chat_view/,
+# which its header needs whole but which are no part of its interface (namespace chat_view).
+set(chat_doc_headers "")
+foreach(header IN LISTS CHAT_PUBLIC_HEADERS)
+  if(header STREQUAL "chat_view/ChatControl.h" OR NOT header MATCHES "^chat_view/")
+    list(APPEND chat_doc_headers ${PROJECT_SOURCE_DIR}/${header})
+  endif()
+endforeach()
 list(JOIN chat_doc_headers " " CHAT_DOC_HEADERS)
 configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
 add_custom_target(doc
