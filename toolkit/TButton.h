@@ -13,7 +13,7 @@
 class CHAT_EXPORT TButton : public QPushButton, public IEventProperties
 {
     Q_OBJECT
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder NOTIFY tabOrderChanged)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QString OnClick READ OnClickHandler WRITE SetOnClickHandler)
 
@@ -29,6 +29,10 @@ public:
 
     std::function<void(QObject* Sender)> OnClick;
     void BindEventHandlers(TForm& Form) override;
+
+Q_SIGNALS:
+    // TabOrder changed (ControlLayout emits it).
+    void tabOrderChanged(int order);
 
 private:
     QString FOnClickHandler;

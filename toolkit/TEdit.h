@@ -25,8 +25,8 @@
 class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
 {
     Q_OBJECT
-    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
+    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors NOTIFY anchorsChanged)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder NOTIFY tabOrderChanged)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
@@ -80,6 +80,11 @@ public:
 
     std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
     void BindEventHandlers(TForm& Form) override;
+
+Q_SIGNALS:
+    // Anchors and TabOrder changed (ControlLayout emits them).
+    void anchorsChanged(toolkit::TAnchors anchors);
+    void tabOrderChanged(int order);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -10,7 +10,7 @@
 
 TForm::TForm(QWidget* AOwner) : QWidget(AOwner)
 {
-    SetColor(clBtnFace);
+    ApplyColor();
     qApp->installEventFilter(this);
 }
 
@@ -21,12 +21,20 @@ TForm::~TForm()
 
 void TForm::SetColor(TColor Value)
 {
+    if (Value == FColor)
+        return;
     FColor = Value;
-    if ((Value & clSystemColor) == clSystemColor) {
-        setBackgroundRole(SystemColorRole(Value));
+    ApplyColor();
+    Q_EMIT colorChanged(ColorAsQColor());
+}
+
+void TForm::ApplyColor()
+{
+    if ((FColor & clSystemColor) == clSystemColor) {
+        setBackgroundRole(SystemColorRole(FColor));
     } else {
         QPalette p = palette();
-        p.setColor(QPalette::Window, ColorToQColor(Value, p));
+        p.setColor(QPalette::Window, ColorToQColor(FColor, p));
         setPalette(p);
         setBackgroundRole(QPalette::Window);
     }

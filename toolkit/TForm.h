@@ -29,7 +29,7 @@ class CHAT_EXPORT TForm : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(QColor Color READ ColorAsQColor WRITE SetColor RESET ResetColor NOTIFY colorChanged)
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
     Q_PROPERTY(int ConstraintsMinWidth READ ConstraintsMinWidth WRITE SetConstraintsMinWidth)
@@ -42,8 +42,15 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& Value) { setWindowTitle(Value); }
+    // The colour of the client area: as TColor (0x00BBGGRR, or a system colour, which follows the
+    // palette), or as QColor, which is drawn opaque (its alpha is not used). Reset gives the
+    // default, the system colour clBtnFace.
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
+    void SetColor(const QColor& Value) { SetColor(QColorToColor(Value)); }
+    void SetColor(Qt::GlobalColor Value) { SetColor(QColor(Value)); }
+    QColor ColorAsQColor() const { return ColorToQColor(FColor, palette()); }
+    void ResetColor() { SetColor(clBtnFace); }
     int ClientWidth() const { return width(); }
     void SetClientWidth(int Value) { resize(Value, height()); }
     int ClientHeight() const { return height(); }
@@ -73,12 +80,18 @@ public:
     // Orders Qt's focus chain by the controls' TabOrder.
     void ApplyTabOrder();
 
+Q_SIGNALS:
+    // Color changed (not when it is set again).
+    void colorChanged(const QColor& color);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateMinimumWidth();
+    // Fills the client area with Color.
+    void ApplyColor();
     void FocusFirstTabStop();
 
     TColor FColor = clBtnFace;
