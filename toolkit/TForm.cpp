@@ -8,9 +8,10 @@
 
 #include <algorithm>
 
-TForm::TForm(QWidget* AOwner) : QWidget(AOwner)
+TForm::TForm(QWidget* AOwner) : QWidget(AOwner), FNotifiedFontName(FontName()), FNotifiedFontHeight(FontHeight())
 {
     ApplyColor();
+    connect(this, &QWidget::windowTitleChanged, this, &TForm::captionChanged);
     qApp->installEventFilter(this);
 }
 
@@ -57,8 +58,23 @@ void TForm::SetFontHeight(int Value)
 
 void TForm::SetConstraintsMinWidth(int Value)
 {
+    if (Value == FMinOuterWidth)
+        return;
     FMinOuterWidth = Value;
     UpdateMinimumWidth();
+    Q_EMIT constraintsMinWidthChanged(Value);
+}
+
+void TForm::NotifyFontChange()
+{
+    if (FontName() != FNotifiedFontName) {
+        FNotifiedFontName = FontName();
+        Q_EMIT fontNameChanged(FNotifiedFontName);
+    }
+    if (FontHeight() != FNotifiedFontHeight) {
+        FNotifiedFontHeight = FontHeight();
+        Q_EMIT fontHeightChanged(FNotifiedFontHeight);
+    }
 }
 
 void TForm::UpdateMinimumWidth()
@@ -153,6 +169,8 @@ bool TForm::event(QEvent* event)
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::Show)
         FocusFirstTabStop();
+    else if (event->type() == QEvent::FontChange)
+        NotifyFontChange();
     return result;
 }
 

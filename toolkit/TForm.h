@@ -28,13 +28,13 @@ protected:
 class CHAT_EXPORT TForm : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption NOTIFY captionChanged)
     Q_PROPERTY(QColor Color READ ColorAsQColor WRITE SetColor RESET ResetColor NOTIFY colorChanged)
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
-    Q_PROPERTY(int ConstraintsMinWidth READ ConstraintsMinWidth WRITE SetConstraintsMinWidth)
-    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
-    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
+    Q_PROPERTY(int ConstraintsMinWidth READ ConstraintsMinWidth WRITE SetConstraintsMinWidth NOTIFY constraintsMinWidthChanged)
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName NOTIFY fontNameChanged)
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight NOTIFY fontHeightChanged)
 
 public:
     explicit TForm(QWidget* AOwner = nullptr);
@@ -81,8 +81,14 @@ public:
     void ApplyTabOrder();
 
 Q_SIGNALS:
-    // Color changed (not when it is set again).
+    // The properties changed (not when one is set to what it is). Caption's follows the window
+    // title, FontName's and FontHeight's the form's font, however they were changed. ClientWidth
+    // and ClientHeight are the form's size, which its resize events tell.
     void colorChanged(const QColor& color);
+    void captionChanged(const QString& caption);
+    void constraintsMinWidthChanged(int width);
+    void fontNameChanged(const QString& name);
+    void fontHeightChanged(int height);
 
 protected:
     bool event(QEvent* event) override;
@@ -92,9 +98,13 @@ private:
     void UpdateMinimumWidth();
     // Fills the client area with Color.
     void ApplyColor();
+    // After a change of the form's font: the signals of what of it changed.
+    void NotifyFontChange();
     void FocusFirstTabStop();
 
     TColor FColor = clBtnFace;
     int FMinOuterWidth = 0;
     bool FShownOnce = false;
+    QString FNotifiedFontName;
+    int FNotifiedFontHeight;
 };

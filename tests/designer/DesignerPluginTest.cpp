@@ -146,6 +146,9 @@ TEST(DesignerPlugin, TranscriptPropertiesHaveTheTypesThePropertyEditorEdits)
     EXPECT_EQ(property("Color2").metaType(), QMetaType::fromType<QColor>());
     EXPECT_TRUE(property("Color1").isResettable());
     EXPECT_TRUE(property("Color1").hasNotifySignal());
+    // Designer's property editor and bindings hear of every change, the layout properties' too.
+    for (const char* name : {"Color2", "Strings", "Participants", "Align", "Anchors", "TabOrder", "TabStop"})
+        EXPECT_TRUE(property(name).hasNotifySignal()) << name;
     EXPECT_EQ(property("Strings").metaType(), QMetaType::fromType<QStringList>());
     EXPECT_TRUE(property("Strings").hasNotifySignal());
     EXPECT_EQ(property("Participants").metaType(), QMetaType::fromType<QString>());

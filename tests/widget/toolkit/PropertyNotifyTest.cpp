@@ -5,9 +5,11 @@
 #include "toolkit/TCustomControl.h"
 #include "toolkit/TEdit.h"
 #include "toolkit/TForm.h"
+#include "toolkit/TLabeledEdit.h"
 #include "toolkit/TPanel.h"
 
 #include <QMetaProperty>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -49,7 +51,22 @@ const NotifyCase kCases[] = {
     {"EditAnchors", make<TEdit>(), "Anchors", anchors(toolkit::akRight | toolkit::akBottom), anchors(toolkit::akTop)},
     {"EditTabOrder", make<TEdit>(), "TabOrder", 4, 7},
     {"ButtonTabOrder", make<TButton>(), "TabOrder", 2, 9},
+    {"PanelShowCaption", make<TPanel>(), "ShowCaption", false, true},
+    {"PanelCaption", make<TPanel>(), "Caption", QStringLiteral("Панель"), QStringLiteral("لوحة")},
+    {"EditTag", make<TEdit>(), "Tag", 1, 2},
+    {"EditTextHint", make<TEdit>(), "TextHint", QStringLiteral("Напишите сообщение"), QStringLiteral("写一条消息")},
+    {"EditNumbersOnly", make<TEdit>(), "NumbersOnly", true, false},
+    {"EditMaxLength", make<TEdit>(), "MaxLength", 100, 0},
+    {"LabeledEditCaption", make<TLabeledEdit>(), "EditLabelCaption", QStringLiteral("Имя"), QStringLiteral("שם")},
+    {"LabeledEditPosition", make<TLabeledEdit>(), "LabelPosition", QVariant::fromValue(TLabeledEdit::lpLeft),
+     QVariant::fromValue(TLabeledEdit::lpBelow)},
+    {"LabeledEditSpacing", make<TLabeledEdit>(), "LabelSpacing", 8, 0},
+    {"ButtonCaption", make<TButton>(), "Caption", QStringLiteral("Создать"), QStringLiteral("生成")},
     {"FormColor", make<TForm>(), "Color", QColor(10, 20, 30), QColor(200, 100, 50)},
+    {"FormCaption", make<TForm>(), "Caption", QStringLiteral("Беседа"), QStringLiteral("محادثة")},
+    {"FormConstraintsMinWidth", make<TForm>(), "ConstraintsMinWidth", 380, 200},
+    {"FormFontName", make<TForm>(), "FontName", QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans Mono")},
+    {"FormFontHeight", make<TForm>(), "FontHeight", -11, -20},
 };
 
 class PropertyNotify : public ::testing::TestWithParam<NotifyCase>
@@ -91,14 +108,28 @@ TEST_P(PropertyNotify, OneSignalPerChangeWithTheNewValue)
 INSTANTIATE_TEST_SUITE_P(Table, PropertyNotify, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<NotifyCase>& info) { return std::string(info.param.name); });
 
-// Every property a control of the class library declares for Designer changes only with a
-// signal: a new one without NOTIFY fails here.
-TEST(PropertyNotifySweep, EveryPropertyOfTheControlBaseHasANotifySignal)
+// Every property the class library's controls declare for Designer changes only with a signal:
+// a new one without NOTIFY fails here. Left out: what Qt's own signals and events already tell
+// (an edit box's Text is QLineEdit's text, with textChanged; the form's ClientWidth and
+// ClientHeight and a label's size are geometry, with resize events) and the names of event
+// handlers (OnClick, OnKeyPress), which a form binds once when it is made.
+TEST(PropertyNotifySweep, EveryPropertyOfTheControlsHasANotifySignal)
 {
-    const QMetaObject& meta = TCustomControl::staticMetaObject;
-    ASSERT_GT(meta.propertyCount() - meta.propertyOffset(), 3);
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        EXPECT_TRUE(meta.property(i).hasNotifySignal()) << meta.property(i).name();
+    const QSet<QString> toldOtherwise = {QStringLiteral("TEdit::Text"), QStringLiteral("TForm::ClientWidth"),
+                                         QStringLiteral("TForm::ClientHeight"), QStringLiteral("TLabeledEdit::EditLabelSize"),
+                                         QStringLiteral("TButton::OnClick"), QStringLiteral("TEdit::OnKeyPress")};
+    int checked = 0;
+    for (const QMetaObject* meta : {&TCustomControl::staticMetaObject, &TPanel::staticMetaObject, &TEdit::staticMetaObject,
+                                    &TLabeledEdit::staticMetaObject, &TButton::staticMetaObject, &TForm::staticMetaObject}) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QString name = QString::fromLatin1(meta->className()) + QStringLiteral("::") + QString::fromLatin1(meta->property(i).name());
+            if (toldOtherwise.contains(name))
+                continue;
+            EXPECT_TRUE(meta->property(i).hasNotifySignal()) << name.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 24);
 }
 
 TEST(PropertyNotifySweep, SettersOtherThanThePropertiesNotifyToo)
