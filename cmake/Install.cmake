@@ -20,6 +20,9 @@ include(CMakePackageConfigHelpers)
 set(CHAT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ChatTranscript)
 set(CHAT_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ChatTranscript)
 set(CHAT_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc)
+# The Debian package of the development files, whose documentation folder holds the API
+# reference (cmake/Doc.cmake) with or without the packages.
+set(CHAT_DEV_PACKAGE libchattranscript-dev)
 
 # The layers (cmake/Library.cmake): chat_view is ChatTranscript::ChatView and
 # libchattranscript-chatview.a where they are installed (static builds).
