@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QMetaObject>
 
+namespace chat_view {
+
 ChatAccessibleEvents::ChatAccessibleEvents(TChatControl* control) : FControl(control)
 {
     ChatAccessible::InstallFactory();
@@ -126,3 +128,5 @@ void ChatAccessibleEvents::Flush()
         QAccessible::updateAccessibility(&visible);
     }
 }
+
+} // namespace chat_view

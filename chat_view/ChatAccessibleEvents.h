@@ -6,6 +6,8 @@
 
 class TChatControl;
 
+namespace chat_view {
+
 // Tells assistive technology what changed in a transcript control, at most once per turn of the
 // event loop: the control reports each change of its message list and of its scroll position,
 // and the first report of a turn posts one call that, when the loop comes back, compares the list
@@ -52,3 +54,5 @@ private:
     bool FFocusEntered = false;
     bool FScheduled = false;
 };
+
+} // namespace chat_view

@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <limits>
 
+// The control's helpers (MeasureCache, ChatSelection, ScrollBarScale, ...).
+using namespace chat_view;
+
 namespace {
 
 // View coordinates are 32-bit, as the rectangles that text is measured and drawn in. A bubble

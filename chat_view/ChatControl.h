@@ -21,7 +21,10 @@
 #include <memory>
 #include <vector>
 
+// The control's own helpers, below its interface.
+namespace chat_view {
 class MeasureCache;
+}
 
 // A conversation between two participants, shown as a vertical stack of speech bubbles:
 // participant 0 on the left in Color1, participant 1 on the right in Color2, the newest message
@@ -70,6 +73,10 @@ class MeasureCache;
 // the list (a change made between Strings()->BeginUpdate() and EndUpdate() is one change);
 // scrollPositionChanged whenever the accepted scroll position changes. Strings()->OnChange is
 // the users' own: the control hears of changes through a notification of its own.
+//
+// Helpers: the classes the control keeps its state in (the selection, the scroll bar's scale,
+// the layout's key, the measure cache, the accessibility events, ...) are its own, in namespace
+// chat_view; this header needs them whole, but they are no part of its interface.
 //
 // Colours: the transcript's background is the control's palette (its background role, the
 // parent's Window colour unless set otherwise, a style sheet's background-color included). The
@@ -143,7 +150,7 @@ public:
     std::int64_t ContentHeight() const { return FContentHeight; }
     const std::vector<std::int64_t>& MessageTops() const { return FMessageTops; }
     // How the scroll bar was last given the content.
-    const ScrollBarScale& BarScale() const { return FBarScale; }
+    const chat_view::ScrollBarScale& BarScale() const { return FBarScale; }
     bool LayoutPending() const { return FLayoutPending; }
 
     // For assistive technology: the bubble of message Index as last laid out, in view
@@ -159,11 +166,11 @@ public:
     bool HasSelection() const { return !FSelection.empty(); }
     void ClearSelection();
     void SelectAll();
-    const ChatSelection& Selection() const { return FSelection; }
-    void SetSelection(TextPosition Anchor, TextPosition Focus);
+    const chat_view::ChatSelection& Selection() const { return FSelection; }
+    void SetSelection(chat_view::TextPosition Anchor, chat_view::TextPosition Focus);
     // The character boundary nearest Point (view coordinates) in the message nearest it; nowhere
     // while there are no messages laid out.
-    TextPosition PositionAt(QPoint Point);
+    chat_view::TextPosition PositionAt(QPoint Point);
     // Copying to the clipboard: the selection, or one message's text.
     void CopySelection();
     void CopyMessage(int Index);
@@ -213,7 +220,7 @@ protected:
     void ContextPopup(QPoint Pos, bool FromKeyboard) override;
 
 private:
-    friend class SelectionGesture;
+    friend class chat_view::SelectionGesture;
     void StringsChanged(TStringList* Sender);
     // The keys of the selection; returns whether the key was one.
     bool SelectionKey(std::uintptr_t Key);
@@ -225,7 +232,7 @@ private:
     void ScrollCommand(std::uint16_t Command);
     int Participant(int Index) const;
     // The key of a layout of the messages as they are now, wrapped at WrapWidth.
-    LayoutKey CurrentLayoutKey(int WrapWidth);
+    chat_view::LayoutKey CurrentLayoutKey(int WrapWidth);
     int FirstMessageReachingView() const;
     QStringList StringsAsList() const { return FStrings->ToStringList(); }
     void SetStringsFromList(const QStringList& Value);
@@ -240,18 +247,18 @@ private:
     std::int64_t FAppliedScrollPos; // the position ApplyScrollPos last accepted (a repaint was asked for it)
     std::int64_t FContentHeight = 0;
     std::vector<std::int64_t> FMessageTops;
-    ScrollBarScale FBarScale;
+    chat_view::ScrollBarScale FBarScale;
     bool FLayoutPending;
 
-    std::unique_ptr<MeasureCache> FMeasureCache;
-    LayoutKey FLayoutKey;
-    MessageListWatch FListWatch;
+    std::unique_ptr<chat_view::MeasureCache> FMeasureCache;
+    chat_view::LayoutKey FLayoutKey;
+    chat_view::MessageListWatch FListWatch;
     QString FParticipants; // the last Participants set
 
-    ChatAccessibleEvents FAccessibleEvents{this};
+    chat_view::ChatAccessibleEvents FAccessibleEvents{this};
 
-    ChatSelection FSelection;
-    SelectionGesture FGesture{*this};
+    chat_view::ChatSelection FSelection;
+    chat_view::SelectionGesture FGesture{*this};
     std::uint64_t FSelectionRewrites = 0; // the list's rewrite count the selection belongs to
-    CurrentMessage FCurrent{this, FAccessibleEvents};
+    chat_view::CurrentMessage FCurrent{this, FAccessibleEvents};
 };

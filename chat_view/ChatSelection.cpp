@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace chat_view {
+
 std::pair<qsizetype, qsizetype> ChatSelection::rangeIn(int message, qsizetype length) const
 {
     const TextPosition first = start(), last = end();
@@ -51,3 +53,5 @@ QString ChatSelection::text(const TStringList& strings) const
     }
     return result;
 }
+
+} // namespace chat_view

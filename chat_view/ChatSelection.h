@@ -9,6 +9,8 @@
 
 class TStringList;
 
+namespace chat_view {
+
 // A place between two characters of the transcript: a message and a UTF-16 offset into its text.
 // The default position is nowhere (no message).
 struct TextPosition
@@ -60,3 +62,5 @@ private:
     TextPosition FAnchor;
     TextPosition FFocus;
 };
+
+} // namespace chat_view

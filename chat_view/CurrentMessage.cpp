@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 
+namespace chat_view {
+
 CurrentMessage::CurrentMessage(TChatControl* control, ChatAccessibleEvents& events)
     : FControl(control), FEvents(events)
 {}
@@ -92,3 +94,5 @@ void CurrentMessage::ScrolledByKey(unsigned key)
     default: break;
     }
 }
+
+} // namespace chat_view

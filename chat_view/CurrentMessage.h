@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
-class ChatAccessibleEvents;
 class QKeyEvent;
 class TChatControl;
+
+namespace chat_view {
+
+class ChatAccessibleEvents;
 
 // The transcript's current message: the one a reader is at while reading the messages one by
 // one. It is the newest message until the reader moves away from it, and follows new messages
@@ -43,3 +46,5 @@ private:
     bool FAtNewest = true;
     std::uint64_t FRewriteCount = 0; // the list's, when the current message was last placed
 };
+
+} // namespace chat_view

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace chat_view {
+
 // What a layout of the transcript was derived from: the message list's content (how often it
 // was rewritten, and its length), the text engine (the font), the width the texts were wrapped
 // at, the measuring format and the device pixel ratio. The recorded tops, and the measured sizes
@@ -29,3 +31,5 @@ struct LayoutKey
                && format == earlier.format && devicePixelRatio == earlier.devicePixelRatio;
     }
 };
+
+} // namespace chat_view

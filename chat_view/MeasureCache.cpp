@@ -3,6 +3,8 @@
 #include "platform/DrawText.h"
 #include "toolkit/TStringList.h"
 
+namespace chat_view {
+
 void MeasureCache::BeginPass(const LayoutKey& key)
 {
     if (!key.keepsMeasurementsOf(FKey)) {
@@ -53,3 +55,5 @@ void MeasureCache::MeasureAndKeep(std::size_t i, TCanvas& canvas, QStringView te
     else
         FSizes[i] = entry;
 }
+
+} // namespace chat_view

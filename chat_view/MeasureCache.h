@@ -16,6 +16,8 @@
 
 class TStringList;
 
+namespace chat_view {
+
 // Remembers the size of each message's measured text rectangle, so that a layout pass measures
 // only what may have changed since the last one. What it remembers holds for one LayoutKey:
 // appending keeps it, anything else that can change a measurement (a cleared or rewritten list,
@@ -64,3 +66,5 @@ private:
     std::unordered_set<std::size_t> FLargeWidthDependent;
     LayoutKey FKey;
 };
+
+} // namespace chat_view

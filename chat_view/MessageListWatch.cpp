@@ -2,6 +2,8 @@
 
 #include "toolkit/TStringList.h"
 
+namespace chat_view {
+
 MessageListWatch::Change MessageListWatch::Take(const TStringList& list)
 {
     const int count = list.Count();
@@ -15,3 +17,5 @@ MessageListWatch::Change MessageListWatch::Take(const TStringList& list)
     FRewriteCount = rewrites;
     return change;
 }
+
+} // namespace chat_view

@@ -4,6 +4,8 @@
 
 class TStringList;
 
+namespace chat_view {
+
 // Tells how a message list changed since it was last looked at: messages appended at its end
 // (from which index, how many), or rewritten (cleared, replaced, an item altered), or not at all.
 // It looks only at the list's length and its rewrite count, so one change of a million appended
@@ -27,3 +29,5 @@ private:
     int FCount = 0;
     std::uint64_t FRewriteCount = 0;
 };
+
+} // namespace chat_view

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace chat_view {
+
 namespace {
 
 // A scaled bar's range stays below this, which leaves the bar's own arithmetic (its range plus
@@ -57,3 +59,5 @@ std::int64_t ScrollBarScale::FromBar(int barPosition) const
         return FContentLast;
     return mulDivRounded(barPosition, FContentLast, FBarLast);
 }
+
+} // namespace chat_view

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace chat_view {
+
 // Maps the transcript's content positions, which are 64-bit, onto the 32-bit range of its
 // vertical scroll bar and back.
 //
@@ -44,3 +46,5 @@ private:
     int FBarLast = 0;
     std::int64_t FContentLast = 0;
 };
+
+} // namespace chat_view

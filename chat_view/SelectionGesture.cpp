@@ -4,6 +4,8 @@
 
 #include <QTextBoundaryFinder>
 
+namespace chat_view {
+
 std::pair<TextPosition, TextPosition> SelectionGesture::unitAround(TextPosition position) const
 {
     const QStringView text = FControl.Strings()->StringView(position.message);
@@ -96,3 +98,5 @@ bool SelectionGesture::release(QPoint pos)
     FLastPos = pos;
     return !FControl.FSelection.empty();
 }
+
+} // namespace chat_view

@@ -7,6 +7,8 @@
 
 class TChatControl;
 
+namespace chat_view {
+
 // What the mouse does to a transcript's selection. A press puts the anchor at the character
 // boundary under the pointer (with Shift it keeps the anchor and moves the other end there);
 // moving with the button held takes the other end along, a pointer above or below the view
@@ -40,3 +42,5 @@ private:
     // The unit the press selected (for words and messages), to extend from.
     TextPosition FUnitStart, FUnitEnd;
 };
+
+} // namespace chat_view

@@ -2,6 +2,8 @@
 
 #include "chat_view/ChatControl.h"
 
+namespace chat_view {
+
 namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
@@ -31,3 +33,5 @@ QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType) con
         return QString();
     return FSelection.text(*FControl->Strings());
 }
+
+} // namespace chat_view

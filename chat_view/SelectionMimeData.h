@@ -9,6 +9,8 @@
 
 class TChatControl;
 
+namespace chat_view {
+
 // The X11 primary selection of a transcript: its text made when another program asks for it,
 // from the two ends of the selection as it was made, not copied beforehand. While the messages
 // it was made from are as they were (messages appended since change nothing) it gives their
@@ -32,3 +34,5 @@ private:
     ChatSelection FSelection;
     std::uint64_t FRewriteCount;
 };
+
+} // namespace chat_view

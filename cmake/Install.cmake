@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix, in three components:
 #
 #   Library      the shared library libchattranscript.so.<major> (with BUILD_SHARED_LIBS)
-#   Development  the headers, the library's link name (or the layers' static libraries), the
+#   Development  the public headers (below), the library's link name (or the layers' static libraries), the
 #                CMake package ChatTranscript with the target ChatTranscript::ChatTranscript
 #                (and ::ChatView, ::Toolkit, ::Common, ::Platform, ::Text naming the same), the
 #                pkg-config module chattranscript, and the Designer plugin when it is built
@@ -20,6 +20,9 @@ include(CMakePackageConfigHelpers)
 set(CHAT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ChatTranscript)
 set(CHAT_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ChatTranscript)
 set(CHAT_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc)
+# The Debian package of the development files, whose documentation folder holds the API
+# reference (cmake/Doc.cmake) with or without the packages.
+set(CHAT_DEV_PACKAGE libchattranscript-dev)
 
 # The layers (cmake/Library.cmake): chat_view is ChatTranscript::ChatView and
 # libchattranscript-chatview.a where they are installed (static builds).
@@ -37,9 +40,39 @@ foreach(layer IN LISTS CHAT_LAYERS)
     EXPORT_NAME ${export_name}
     # libplatform.a would be too plain a name in a shared library folder.
     OUTPUT_NAME chattranscript-${library_name})
-  get_target_property(layer_sources ${layer} SOURCES)
-  list(FILTER layer_sources INCLUDE REGEX "\\.h$")
-  install(FILES ${layer_sources} DESTINATION ${CHAT_INSTALL_INCLUDEDIR}/${layer} COMPONENT Development)
+endforeach()
+
+# The installed headers: the control's header, and the headers of the class library's controls
+# that the Designer plugin offers (the code uic makes of a form that uses them includes them),
+# with every header of the project that they include in turn, and nothing else. Each is found by
+# its #include lines, so a header a public one comes to include is installed with it. None of
+# them may reach the platform layer or the text engine: their Windows-style names (UINT, RECT,
+# RGB, DrawTextW, ...) would enter the global namespace of every program that uses the control.
+set(CHAT_PUBLIC_HEADER_ROOTS
+  chat_view/ChatControl.h toolkit/TPanel.h toolkit/TEdit.h toolkit/TLabeledEdit.h toolkit/TButton.h)
+set(CHAT_PUBLIC_HEADERS "")
+set(queue ${CHAT_PUBLIC_HEADER_ROOTS})
+while(queue)
+  list(POP_FRONT queue header)
+  if(header IN_LIST CHAT_PUBLIC_HEADERS)
+    continue()
+  endif()
+  if(header MATCHES "^(platform|text)/")
+    message(FATAL_ERROR "the installed headers include ${header}: the platform's and the text engine's "
+      "headers are not part of the interface (installed: ${CHAT_PUBLIC_HEADERS})")
+  endif()
+  list(APPEND CHAT_PUBLIC_HEADERS ${header})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header})
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    list(APPEND queue ${included})
+  endforeach()
+endwhile()
+list(SORT CHAT_PUBLIC_HEADERS)
+foreach(header IN LISTS CHAT_PUBLIC_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CHAT_INSTALL_INCLUDEDIR}/${folder} COMPONENT Development)
 endforeach()
 # A library built with the sanitizers needs their run-time libraries in every program that links it.
 if(CHAT_SANITIZE)

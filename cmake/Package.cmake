@@ -1,7 +1,8 @@
 # The Debian packages, made by `cpack -G DEB` in the build folder:
 #
 #   libchattranscript1     the shared library (component Library)
-#   libchattranscript-dev  headers, link name, CMake package, pkg-config module, Designer plugin
+#   libchattranscript-dev  headers, link name, CMake package, pkg-config module, Designer plugin,
+#                          API reference (cmake/Doc.cmake)
 #   chat-demo              the program
 #
 # each with its copyright file and Debian changelog, their dependencies on shared libraries found
@@ -34,7 +35,7 @@ set(CHAT_DEBIAN_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libchattranscript${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libchattranscript-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${CHAT_DEV_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME chat-demo)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION x11)
@@ -100,7 +101,8 @@ bubbles, word-wrapped, the newest at the bottom, and stays fast with a
 million messages.
 .
 This package holds the headers, the CMake package ChatTranscript, the
-pkg-config module chattranscript and a Qt Designer plugin for the control.")
+pkg-config module chattranscript, a Qt Designer plugin for the control and
+the API reference.")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "chat transcript demo program
 A window with a transcript of speech bubbles between two participants, an
 input box for each and a button that fills the transcript with random

@@ -1,6 +1,8 @@
 #include "toolkit/ControlLayout.h"
 
 #include <QEvent>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QVariant>
 #include <QWidget>
 
@@ -14,6 +16,29 @@ constexpr const char* kAnchors = "_toolkit_anchors";
 constexpr const char* kTabOrder = "_toolkit_tab_order";
 constexpr const char* kRightDistance = "_toolkit_right_distance";
 constexpr const char* kBottomDistance = "_toolkit_bottom_distance";
+
+// Tells those who watch control's property Name that its value changed: emits the property's
+// NOTIFY signal, with the new value where the signal takes it, if the control's class declares
+// the property with one. So each control class only declares its signals, and every change made
+// here reaches them, whichever class's setter made it.
+void NotifyChange(QWidget* control, const char* name)
+{
+    const QMetaObject* meta = control->metaObject();
+    const int index = meta->indexOfProperty(name);
+    if (index < 0)
+        return;
+    const QMetaProperty property = meta->property(index);
+    if (!property.hasNotifySignal())
+        return;
+    const QMetaMethod signal = property.notifySignal();
+    if (signal.parameterCount() == 0) {
+        signal.invoke(control, Qt::DirectConnection);
+        return;
+    }
+    const QVariant value = property.read(control);
+    if (signal.parameterCount() == 1 && signal.parameterMetaType(0) == value.metaType())
+        signal.invoke(control, Qt::DirectConnection, QGenericArgument(value.metaType().name(), value.constData()));
+}
 
 } // namespace
 
@@ -34,9 +59,12 @@ ControlLayout* ControlLayout::For(QWidget* parent)
 
 void ControlLayout::SetAlign(QWidget* control, TAlign align)
 {
+    const bool changed = align != Align(control);
     control->setProperty(kAlign, int(align));
     For(control->parentWidget());
     Arrange(control->parentWidget());
+    if (changed)
+        NotifyChange(control, "Align");
 }
 
 TAlign ControlLayout::Align(const QWidget* control)
@@ -46,9 +74,12 @@ TAlign ControlLayout::Align(const QWidget* control)
 
 void ControlLayout::SetAnchors(QWidget* control, TAnchors anchors)
 {
+    const bool changed = anchors != Anchors(control);
     control->setProperty(kAnchors, int(anchors));
     RecordAnchorDistances(control);
     For(control->parentWidget());
+    if (changed)
+        NotifyChange(control, "Anchors");
 }
 
 TAnchors ControlLayout::Anchors(const QWidget* control)
@@ -59,7 +90,13 @@ TAnchors ControlLayout::Anchors(const QWidget* control)
     return TAnchors(stored.toInt());
 }
 
-void ControlLayout::SetTabOrder(QWidget* control, int order) { control->setProperty(kTabOrder, order); }
+void ControlLayout::SetTabOrder(QWidget* control, int order)
+{
+    const bool changed = order != TabOrder(control);
+    control->setProperty(kTabOrder, order);
+    if (changed)
+        NotifyChange(control, "TabOrder");
+}
 
 int ControlLayout::TabOrder(const QWidget* control)
 {

@@ -32,6 +32,9 @@ using toolkit::TAnchors;
 // parent's size changes. It is not a QLayout: it is a child object of the parent that filters
 // the parent's events and sets the children's geometry itself, so the parent has no layout()
 // and neither takes size hints from its children nor gives any.
+//
+// A change of a control's Align, Anchors or TabOrder made here emits the NOTIFY signal that the
+// control's class declares for that property, if it declares one.
 class CHAT_EXPORT ControlLayout : public QObject
 {
     Q_OBJECT

@@ -26,3 +26,11 @@ void TButton::BindEventHandlers(TForm& Form)
         method.invoke(&Form, Qt::DirectConnection, Q_ARG(QObject*, Sender));
     };
 }
+
+void TButton::SetCaption(const QString& Value)
+{
+    if (Value == text())
+        return;
+    setText(Value);
+    Q_EMIT captionChanged(Value);
+}

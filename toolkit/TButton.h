@@ -13,8 +13,8 @@
 class CHAT_EXPORT TButton : public QPushButton, public IEventProperties
 {
     Q_OBJECT
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder NOTIFY tabOrderChanged)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption NOTIFY captionChanged)
     Q_PROPERTY(QString OnClick READ OnClickHandler WRITE SetOnClickHandler)
 
 public:
@@ -23,12 +23,17 @@ public:
     int TabOrder() const { return ControlLayout::TabOrder(this); }
     void SetTabOrder(int Value) { ControlLayout::SetTabOrder(this, Value); }
     QString Caption() const { return text(); }
-    void SetCaption(const QString& Value) { setText(Value); }
+    void SetCaption(const QString& Value);
     QString OnClickHandler() const { return FOnClickHandler; }
     void SetOnClickHandler(const QString& Value) { FOnClickHandler = Value; }
 
     std::function<void(QObject* Sender)> OnClick;
     void BindEventHandlers(TForm& Form) override;
+
+Q_SIGNALS:
+    // TabOrder changed (ControlLayout emits it).
+    void tabOrderChanged(int order);
+    void captionChanged(const QString& caption);
 
 private:
     QString FOnClickHandler;

@@ -79,9 +79,12 @@ void TCustomControl::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 void TCustomControl::SetTabStop(bool Value)
 {
+    const bool changed = Value != FTabStop;
     FTabStop = Value;
     // Tab reaches a tab stop; a click gives the focus only through Click.
     setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
+    if (changed)
+        Q_EMIT tabStopChanged(Value);
 }
 
 TFont TCustomControl::Font() const { return TFont{font(), clWindowText}; }

@@ -28,10 +28,10 @@ class TCanvas;
 class CHAT_EXPORT TCustomControl : public QAbstractScrollArea
 {
     Q_OBJECT
-    Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors NOTIFY anchorsChanged)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder NOTIFY tabOrderChanged)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop NOTIFY tabStopChanged)
 
 public:
     explicit TCustomControl(QWidget* AOwner = nullptr);
@@ -71,6 +71,13 @@ public:
     bool DoubleBuffered = false;
 
     std::function<void(QObject* Sender)> OnClick;
+
+Q_SIGNALS:
+    // The properties changed: emitted once per change, after it, and not when a value is set again.
+    void alignChanged(toolkit::TAlign align);
+    void anchorsChanged(toolkit::TAnchors anchors);
+    void tabOrderChanged(int order);
+    void tabStopChanged(bool tabStop);
 
 protected:
     TCanvas* Canvas() { return FCanvas.get(); }

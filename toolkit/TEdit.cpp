@@ -28,8 +28,27 @@ TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner), FLimit(new LengthLimit(this))
 
 void TEdit::SetMaxLength(int Value)
 {
+    const int before = MaxLength();
     FLimit->SetLimit(Value <= 0 ? LengthLimit::kMaximum : Value);
     setMaxLength(FLimit->LineEditMaximum());
+    if (MaxLength() != before)
+        Q_EMIT maxLengthChanged(MaxLength());
+}
+
+void TEdit::SetTag(int Value)
+{
+    if (Value == FTag)
+        return;
+    FTag = Value;
+    Q_EMIT tagChanged(Value);
+}
+
+void TEdit::SetNumbersOnly(bool Value)
+{
+    if (Value == FNumbersOnly)
+        return;
+    FNumbersOnly = Value;
+    Q_EMIT numbersOnlyChanged(Value);
 }
 
 bool TEdit::Admits(qsizetype length)
@@ -124,9 +143,12 @@ void TEdit::paintEvent(QPaintEvent* event)
 void TEdit::SetTextHint(const QString& Value)
 {
     const bool namedByHint = accessibleName().isEmpty() || accessibleName() == placeholderText();
+    const bool changed = Value != placeholderText();
     setPlaceholderText(Value);
     if (FHintNamesBox && namedByHint)
         setAccessibleName(Value);
+    if (changed)
+        Q_EMIT textHintChanged(Value);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)

@@ -28,13 +28,13 @@
 class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
 {
     Q_OBJECT
-    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(toolkit::TAnchors Anchors READ Anchors WRITE SetAnchors NOTIFY anchorsChanged)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder NOTIFY tabOrderChanged)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag NOTIFY tagChanged)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
-    Q_PROPERTY(bool NumbersOnly READ NumbersOnly WRITE SetNumbersOnly)
-    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint NOTIFY textHintChanged)
+    Q_PROPERTY(bool NumbersOnly READ NumbersOnly WRITE SetNumbersOnly NOTIFY numbersOnlyChanged)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength NOTIFY maxLengthChanged)
     Q_PROPERTY(QString OnKeyPress READ OnKeyPressHandler WRITE SetOnKeyPressHandler)
 
 public:
@@ -54,7 +54,7 @@ public:
     int TabOrder() const { return ControlLayout::TabOrder(this); }
     void SetTabOrder(int Value) { ControlLayout::SetTabOrder(this, Value); }
     int Tag() const { return FTag; }
-    void SetTag(int Value) { FTag = Value; }
+    void SetTag(int Value);
     QString Text() const { return text(); }
     // Sets the text and forgets the undo history, giving back the memory it held: a paste of a
     // million characters is a million undo steps, about 16 MB that Qt's line edit would keep for
@@ -69,7 +69,7 @@ public:
     void SetTextHint(const QString& Value);
     // Only digits can be typed; pasted text is taken as it is.
     bool NumbersOnly() const { return FNumbersOnly; }
-    void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
+    void SetNumbersOnly(bool Value);
     // The most characters the box holds; 0 for as many as a string holds.
     int MaxLength() const { return FLimit->Limit() == LengthLimit::kMaximum ? 0 : FLimit->Limit(); }
     void SetMaxLength(int Value);
@@ -83,6 +83,16 @@ public:
 
     std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
     void BindEventHandlers(TForm& Form) override;
+
+Q_SIGNALS:
+    // Anchors and TabOrder changed (ControlLayout emits them). Text's change is QLineEdit's
+    // textChanged.
+    void anchorsChanged(toolkit::TAnchors anchors);
+    void tabOrderChanged(int order);
+    void tagChanged(int tag);
+    void textHintChanged(const QString& textHint);
+    void numbersOnlyChanged(bool numbersOnly);
+    void maxLengthChanged(int maxLength);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,9 +9,10 @@
 
 #include <algorithm>
 
-TForm::TForm(QWidget* AOwner) : QWidget(AOwner)
+TForm::TForm(QWidget* AOwner) : QWidget(AOwner), FNotifiedFontName(FontName()), FNotifiedFontHeight(FontHeight())
 {
-    SetColor(clBtnFace);
+    ApplyColor();
+    connect(this, &QWidget::windowTitleChanged, this, &TForm::captionChanged);
     qApp->installEventFilter(this);
     PanelAccessible::InstallFactory();
 }
@@ -23,12 +24,20 @@ TForm::~TForm()
 
 void TForm::SetColor(TColor Value)
 {
+    if (Value == FColor)
+        return;
     FColor = Value;
-    if ((Value & clSystemColor) == clSystemColor) {
-        setBackgroundRole(SystemColorRole(Value));
+    ApplyColor();
+    Q_EMIT colorChanged(ColorAsQColor());
+}
+
+void TForm::ApplyColor()
+{
+    if ((FColor & clSystemColor) == clSystemColor) {
+        setBackgroundRole(SystemColorRole(FColor));
     } else {
         QPalette p = palette();
-        p.setColor(QPalette::Window, ColorToQColor(Value, p));
+        p.setColor(QPalette::Window, ColorToQColor(FColor, p));
         setPalette(p);
         setBackgroundRole(QPalette::Window);
     }
@@ -51,8 +60,23 @@ void TForm::SetFontHeight(int Value)
 
 void TForm::SetConstraintsMinWidth(int Value)
 {
+    if (Value == FMinOuterWidth)
+        return;
     FMinOuterWidth = Value;
     UpdateMinimumWidth();
+    Q_EMIT constraintsMinWidthChanged(Value);
+}
+
+void TForm::NotifyFontChange()
+{
+    if (FontName() != FNotifiedFontName) {
+        FNotifiedFontName = FontName();
+        Q_EMIT fontNameChanged(FNotifiedFontName);
+    }
+    if (FontHeight() != FNotifiedFontHeight) {
+        FNotifiedFontHeight = FontHeight();
+        Q_EMIT fontHeightChanged(FNotifiedFontHeight);
+    }
 }
 
 void TForm::UpdateMinimumWidth()
@@ -147,6 +171,8 @@ bool TForm::event(QEvent* event)
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::Show)
         FocusFirstTabStop();
+    else if (event->type() == QEvent::FontChange)
+        NotifyFontChange();
     return result;
 }
 

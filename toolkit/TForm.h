@@ -28,13 +28,13 @@ protected:
 class CHAT_EXPORT TForm : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption NOTIFY captionChanged)
+    Q_PROPERTY(QColor Color READ ColorAsQColor WRITE SetColor RESET ResetColor NOTIFY colorChanged)
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
-    Q_PROPERTY(int ConstraintsMinWidth READ ConstraintsMinWidth WRITE SetConstraintsMinWidth)
-    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
-    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
+    Q_PROPERTY(int ConstraintsMinWidth READ ConstraintsMinWidth WRITE SetConstraintsMinWidth NOTIFY constraintsMinWidthChanged)
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName NOTIFY fontNameChanged)
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight NOTIFY fontHeightChanged)
 
 public:
     explicit TForm(QWidget* AOwner = nullptr);
@@ -42,8 +42,15 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& Value) { setWindowTitle(Value); }
+    // The colour of the client area: as TColor (0x00BBGGRR, or a system colour, which follows the
+    // palette), or as QColor, which is drawn opaque (its alpha is not used). Reset gives the
+    // default, the system colour clBtnFace.
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
+    void SetColor(const QColor& Value) { SetColor(QColorToColor(Value)); }
+    void SetColor(Qt::GlobalColor Value) { SetColor(QColor(Value)); }
+    QColor ColorAsQColor() const { return ColorToQColor(FColor, palette()); }
+    void ResetColor() { SetColor(clBtnFace); }
     int ClientWidth() const { return width(); }
     void SetClientWidth(int Value) { resize(Value, height()); }
     int ClientHeight() const { return height(); }
@@ -73,15 +80,31 @@ public:
     // Orders Qt's focus chain by the controls' TabOrder.
     void ApplyTabOrder();
 
+Q_SIGNALS:
+    // The properties changed (not when one is set to what it is). Caption's follows the window
+    // title, FontName's and FontHeight's the form's font, however they were changed. ClientWidth
+    // and ClientHeight are the form's size, which its resize events tell.
+    void colorChanged(const QColor& color);
+    void captionChanged(const QString& caption);
+    void constraintsMinWidthChanged(int width);
+    void fontNameChanged(const QString& name);
+    void fontHeightChanged(int height);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateMinimumWidth();
+    // Fills the client area with Color.
+    void ApplyColor();
+    // After a change of the form's font: the signals of what of it changed.
+    void NotifyFontChange();
     void FocusFirstTabStop();
 
     TColor FColor = clBtnFace;
     int FMinOuterWidth = 0;
     bool FShownOnce = false;
+    QString FNotifiedFontName;
+    int FNotifiedFontHeight;
 };

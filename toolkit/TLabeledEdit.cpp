@@ -14,20 +14,29 @@ TLabeledEdit::TLabeledEdit(QWidget* AOwner) : TEdit(AOwner), FLabel(new QLabel(A
 
 void TLabeledEdit::SetEditLabelCaption(const QString& Value)
 {
+    const bool changed = Value != FLabel->text();
     FLabel->setText(Value);
     PlaceLabel();
+    if (changed)
+        Q_EMIT editLabelCaptionChanged(Value);
 }
 
 void TLabeledEdit::SetLabelPosition(TLabelPosition Value)
 {
+    const bool changed = Value != FPosition;
     FPosition = Value;
     PlaceLabel();
+    if (changed)
+        Q_EMIT labelPositionChanged(Value);
 }
 
 void TLabeledEdit::SetLabelSpacing(int Value)
 {
+    const bool changed = Value != FSpacing;
     FSpacing = Value;
     PlaceLabel();
+    if (changed)
+        Q_EMIT labelSpacingChanged(Value);
 }
 
 void TLabeledEdit::SetEditLabelSize(const QSize& Value)

@@ -10,9 +10,9 @@
 class CHAT_EXPORT TLabeledEdit : public TEdit
 {
     Q_OBJECT
-    Q_PROPERTY(QString EditLabelCaption READ EditLabelCaption WRITE SetEditLabelCaption)
-    Q_PROPERTY(TLabelPosition LabelPosition READ LabelPosition WRITE SetLabelPosition)
-    Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing)
+    Q_PROPERTY(QString EditLabelCaption READ EditLabelCaption WRITE SetEditLabelCaption NOTIFY editLabelCaptionChanged)
+    Q_PROPERTY(TLabelPosition LabelPosition READ LabelPosition WRITE SetLabelPosition NOTIFY labelPositionChanged)
+    Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing NOTIFY labelSpacingChanged)
     Q_PROPERTY(QSize EditLabelSize READ EditLabelSize WRITE SetEditLabelSize)
 
 public:
@@ -30,6 +30,12 @@ public:
     void SetLabelSpacing(int Value);
     QSize EditLabelSize() const { return FLabel->size(); }
     void SetEditLabelSize(const QSize& Value);
+
+Q_SIGNALS:
+    // The label's caption, position or spacing changed. (Its size is the label's own geometry.)
+    void editLabelCaptionChanged(const QString& caption);
+    void labelPositionChanged(TLabeledEdit::TLabelPosition position);
+    void labelSpacingChanged(int spacing);
 
 protected:
     bool event(QEvent* event) override;

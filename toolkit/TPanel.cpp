@@ -15,14 +15,20 @@ TPanel::TPanel(QWidget* AOwner) : QFrame(AOwner)
 
 void TPanel::SetShowCaption(bool Value)
 {
+    if (Value == FShowCaption)
+        return;
     FShowCaption = Value;
     update();
+    Q_EMIT showCaptionChanged(Value);
 }
 
 void TPanel::SetCaption(const QString& Value)
 {
+    if (Value == FCaption)
+        return;
     FCaption = Value;
     update();
+    Q_EMIT captionChanged(Value);
 }
 
 void TPanel::paintEvent(QPaintEvent* event)

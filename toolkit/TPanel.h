@@ -9,10 +9,10 @@
 class CHAT_EXPORT TPanel : public QFrame
 {
     Q_OBJECT
-    Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
-    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE SetShowCaption)
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(toolkit::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder NOTIFY tabOrderChanged)
+    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE SetShowCaption NOTIFY showCaptionChanged)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption NOTIFY captionChanged)
 
 public:
     explicit TPanel(QWidget* AOwner = nullptr);
@@ -25,6 +25,13 @@ public:
     void SetShowCaption(bool Value);
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
+
+Q_SIGNALS:
+    // Align and TabOrder changed (ControlLayout emits them).
+    void alignChanged(toolkit::TAlign align);
+    void tabOrderChanged(int order);
+    void showCaptionChanged(bool showCaption);
+    void captionChanged(const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

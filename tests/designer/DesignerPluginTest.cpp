@@ -1,8 +1,7 @@
 // The Designer plugin as Designer uses it: loaded with QPluginLoader, asked for its controls,
 // each created through it and given properties by name. The test links none of the layers, so
 // everything it sees comes through the plugin.
-#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
-#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include "FormSupport.h"
 
 #include <QColor>
 #include <QFile>
@@ -23,27 +22,7 @@
 
 namespace {
 
-QDesignerCustomWidgetCollectionInterface* collection()
-{
-    static QPluginLoader loader(QStringLiteral(CHAT_DESIGNER_PLUGIN_FILE));
-    static QObject* instance = [] {
-        QObject* object = loader.instance();
-        if (!object)
-            ADD_FAILURE() << "QPluginLoader could not load " << CHAT_DESIGNER_PLUGIN_FILE << ": "
-                          << loader.errorString().toStdString();
-        return object;
-    }();
-    return qobject_cast<QDesignerCustomWidgetCollectionInterface*>(instance);
-}
-
-QDesignerCustomWidgetInterface* plugin(const QString& name)
-{
-    if (auto* c = collection())
-        for (auto* p : c->customWidgets())
-            if (p->name() == name)
-                return p;
-    return nullptr;
-}
+using namespace designer_test;
 
 // The custom widgets app/ChatWindow.ui names, with their headers: class -> header.
 std::map<QString, QString> formCustomWidgets()
@@ -74,18 +53,6 @@ QString domXmlWidgetClass(const QString& domXml)
             return xml.attributes().value(QStringLiteral("class")).toString();
     }
     return xml.hasError() ? QStringLiteral("(bad XML: %1)").arg(xml.errorString()) : QString();
-}
-
-int countColour(const QImage& image, QRgb colour)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            n += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
-    }
-    return n;
 }
 
 struct ControlCase
@@ -179,6 +146,9 @@ TEST(DesignerPlugin, TranscriptPropertiesHaveTheTypesThePropertyEditorEdits)
     EXPECT_EQ(property("Color2").metaType(), QMetaType::fromType<QColor>());
     EXPECT_TRUE(property("Color1").isResettable());
     EXPECT_TRUE(property("Color1").hasNotifySignal());
+    // Designer's property editor and bindings hear of every change, the layout properties' too.
+    for (const char* name : {"Color2", "Strings", "Participants", "Align", "Anchors", "TabOrder", "TabStop"})
+        EXPECT_TRUE(property(name).hasNotifySignal()) << name;
     EXPECT_EQ(property("Strings").metaType(), QMetaType::fromType<QStringList>());
     EXPECT_TRUE(property("Strings").hasNotifySignal());
     EXPECT_EQ(property("Participants").metaType(), QMetaType::fromType<QString>());

@@ -38,6 +38,9 @@
 #include <memory>
 #include <string>
 
+using chat_view::ScrollBarScale;
+using chat_view::TextPosition;
+
 namespace {
 
 constexpr int kMaxOperations = 60;

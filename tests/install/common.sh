@@ -90,11 +90,67 @@ check_shared_library() { # check_shared_library PREFIX LIBDIR VERSION
   expect_eq "$soname" "libchattranscript.so.${version%%.*}" "readelf: the library's SONAME"
   expect_eq "$(readlink "$dir/libchattranscript.so")" "$soname" "the link name's target"
   expect_eq "$(readlink "$dir/$soname")" "libchattranscript.so.$version" "the SONAME's target"
-  # Hidden by default: no symbol of the layer below the interface, and the interface's classes.
+  # Hidden by default: no symbol of the layers below the interface or of the control's own
+  # helpers (namespace chat_view, and the helper classes the public header probe names), and the
+  # interface's classes.
+  # What is exported is named by what comes before a function's parameters (the interface's own
+  # functions may take a helper's type, such as SetSelection's chat_view::TextPosition).
   exported=$(nm -DC --defined-only "$dir/libchattranscript.so.$version")
-  ! grep -q 'platform::' <<<"$exported" || fail "the library exports symbols of platform::: $(grep -m3 'platform::' <<<"$exported")"
+  local internal own names
+  names=$(sed 's/(.*//' <<<"$exported")
+  internal=$(grep -E '(^|[^A-Za-z_])(platform|text|chat_view)::' <<<"$names" || true)
+  [ -z "$internal" ] || fail "the library exports symbols of platform::, text:: or chat_view::: $(head -3 <<<"$internal")"
+  own=$(sed -n '/^\/\/ The control.s helpers/,/^$/s/^CHAT_EXPECT_ABSENT(\([A-Za-z]*\))/\1/p' "$SOURCE/tests/header/PublicHeaderProbe.cpp")
+  [ "$(wc -w <<<"$own")" -ge 10 ] || fail "found only $(wc -w <<<"$own") helper names in the public header probe"
+  internal=$(grep -Ew "$(tr ' \n' '||' <<<"$own" | sed 's/|*$//')" <<<"$names" || true)
+  [ -z "$internal" ] || fail "the library exports symbols of the control's helpers: $(head -3 <<<"$internal")"
   grep -q 'TChatControl::staticMetaObject' <<<"$exported" || fail "the library does not export TChatControl"
-  ok "the library exports $(wc -l <<<"$exported") symbols: TChatControl's among them, none of platform::"
+  ok "the library exports $(wc -l <<<"$exported") symbols: TChatControl's among them, none of platform::, text::, chat_view:: or of $(wc -w <<<"$own") helper classes"
+}
+
+# The headers installed under PREFIX/include/ChatTranscript are the interface and nothing more:
+# the control's header and those of the controls the Designer plugin offers (the include files
+# it names for them), with what they include, none of the platform layer or the text engine; each
+# compiles alone against the installed tree, and the public header probe (tests/header) compiles
+# against it too, so no Windows-style name and no helper of the control is in the global
+# namespace of a program that includes them. Uses SOURCE and CXX.
+check_installed_headers() { # check_installed_headers PREFIX LIBDIR
+  local root=$1/include/ChatTranscript flags header reached queue included extra
+  (cd "$root" && find . -name '*.h' | sed 's|^\./||' | sort) >"$SCRATCH/installed-headers.txt"
+  say "installed headers: $(tr '\n' ' ' <"$SCRATCH/installed-headers.txt")"
+  ! grep -Eq '^(platform|text)/' "$SCRATCH/installed-headers.txt" ||
+    fail "headers of the platform layer or the text engine are installed: $(grep -E '^(platform|text)/' "$SCRATCH/installed-headers.txt" | tr '\n' ' ')"
+  ok "no header of platform/ or text/ is installed"
+  # What the control's header and the plugin's include files reach through their #include lines.
+  queue="chat_view/ChatControl.h $(grep -o 'QStringLiteral("[a-z_]*/[A-Za-z]*\.h")' "$SOURCE/designer/ChatDesignerPlugin.cpp" |
+    sed 's/QStringLiteral("\(.*\)")/\1/' | tr '\n' ' ')"
+  reached=""
+  while [ -n "${queue// /}" ]; do
+    read -r header queue <<<"$queue"
+    case " $reached " in *" $header "*) continue ;; esac
+    [ -f "$root/$header" ] || fail "$header, which the interface needs, is not installed"
+    reached="$reached $header"
+    included=$(sed -n 's/^#include "\(.*\)".*/\1/p' "$root/$header" | tr '\n' ' ')
+    queue="$queue $included"
+  done
+  extra=$(while read -r header; do case " $reached " in *" $header "*) ;; *) echo "$header" ;; esac; done <"$SCRATCH/installed-headers.txt")
+  [ -z "$extra" ] || fail "headers are installed that no public header includes: $(echo $extra)"
+  ok "the installed headers are those the control's header and the plugin's controls include, no more ($(wc -l <"$SCRATCH/installed-headers.txt"))"
+  command -v pkg-config >/dev/null || { say "pkg-config is missing (Debian package pkgconf): the headers are not compiled"; return 0; }
+  flags=$(PKG_CONFIG_PATH=$1/$2/pkgconfig pkg-config --cflags chattranscript)
+  # Compiled in the scratch folder, so that nothing of the source tree can be found beside them.
+  while read -r header; do
+    printf '#include "%s"\n' "$header" >"$SCRATCH/header-alone.cpp"
+    # shellcheck disable=SC2086
+    "$CXX" -std=c++20 -fPIC -fsyntax-only $flags "$SCRATCH/header-alone.cpp" >"$SCRATCH/header-alone.log" 2>&1 ||
+      { cat "$SCRATCH/header-alone.log" >&2; fail "the installed $header does not compile alone"; }
+  done <"$SCRATCH/installed-headers.txt"
+  ok "each installed header compiles alone against the installed tree"
+  cp "$SOURCE/tests/header/PublicHeaderProbe.cpp" "$SCRATCH/probe.cpp"
+  # shellcheck disable=SC2086
+  "$CXX" -std=c++20 -fPIC -fsyntax-only $flags "$SCRATCH/probe.cpp" >"$SCRATCH/probe.log" 2>&1 ||
+    { cat "$SCRATCH/probe.log" >&2; fail "the public header probe finds a platform name or a helper of the control in the global namespace of the installed headers"; }
+  ok "the public header probe compiles against the installed headers: $(grep -c '^CHAT_EXPECT_ABSENT(' "$SCRATCH/probe.cpp") names absent from the global namespace"
 }
 
 # The Designer plugin PLUGIN links the shared library and exports Qt's plugin entry points and

@@ -24,7 +24,7 @@ else
   libraries="$libdir/libchattranscript-chatview.a $libdir/libchattranscript-toolkit.a $libdir/libchattranscript-platform.a $libdir/libchattranscript-text.a $libdir/libchattranscript-common.a"
 fi
 for f in include/ChatTranscript/chat_view/ChatControl.h include/ChatTranscript/toolkit/TCustomControl.h \
-    include/ChatTranscript/toolkit/Export.h include/ChatTranscript/common/QuillonCommon.h \
+    include/ChatTranscript/toolkit/Export.h \
     $libdir/cmake/ChatTranscript/ChatTranscriptConfig.cmake $libdir/cmake/ChatTranscript/ChatTranscriptConfigVersion.cmake \
     $libdir/pkgconfig/chattranscript.pc $libraries bin/chat-demo share/applications/chat-demo.desktop \
     share/icons/hicolor/scalable/apps/chat-demo.svg share/man/man1/chat-demo.1.gz \
@@ -58,6 +58,7 @@ missing=$(cd "$include_root" && grep -ho '^#include "[^"]*"' -r . | sed 's/#incl
   while read -r h; do [ -f "$h" ] || echo "$h"; done)
 [ -z "$missing" ] || fail "installed headers include headers that are not installed: $(echo $missing)"
 ok "every header the installed headers include is installed ($(find "$include_root" -name '*.h' | wc -l) headers)"
+check_installed_headers "$prefix" "$libdir"
 
 # The package refers to the prefix alone, not to the source or build folders.
 if grep -rlF -e "$SOURCE" -e "$build" "$prefix/$libdir/cmake/ChatTranscript"; then

@@ -88,6 +88,20 @@ for f in ./usr/include/ChatTranscript/chat_view/ChatControl.h ./usr/$libdir/cmak
   grep -qx "$f" <<<"$dev_files" || fail "libchattranscript-dev has no $f"
 done
 ok "libchattranscript-dev holds the headers, the link name, the CMake package, the pkg-config module, its copyright and changelog"
+# The API reference, where the build has Doxygen: the control's page among its pages, and no
+# script beside them or named by them.
+if grep -q '^DOXYGEN_EXECUTABLE:FILEPATH=/' "$build/CMakeCache.txt"; then
+  html=./usr/share/doc/libchattranscript-dev/html
+  for f in $html/index.html $html/classTChatControl.html $html/doxygen.css ./usr/share/doc-base/libchattranscript-dev; do
+    grep -qx "$f" <<<"$dev_files" || fail "libchattranscript-dev has no $f"
+  done
+  ! grep -q '\.js$' <<<"$dev_files" || fail "libchattranscript-dev holds scripts: $(grep '\.js$' <<<"$dev_files" | head -3)"
+  mkdir -p "$SCRATCH/dev"
+  dpkg-deb -x "$dev" "$SCRATCH/dev"
+  ! grep -rl '<script' "$SCRATCH/dev/${html#./}" >/dev/null || fail "pages of the API reference use scripts: $(grep -rl '<script' "$SCRATCH/dev/${html#./}" | head -3)"
+  grep -q 'MessageAt' "$SCRATCH/dev/${html#./}/classTChatControl.html" || fail "the control's page does not document MessageAt"
+  ok "libchattranscript-dev holds the API reference ($(grep -c "^$html/.*\.html$" <<<"$dev_files") pages), with no scripts"
+fi
 if [ -f "$build/plugins/designer/libchattranscriptplugin.so" ]; then
   grep -qx './usr/lib/[^/]*/qt6/plugins/designer/libchattranscriptplugin.so' <<<"$dev_files" ||
     fail "libchattranscript-dev does not hold the Designer plugin in Qt's plugin folder"

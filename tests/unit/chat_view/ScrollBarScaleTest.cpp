@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdint>
 
+using chat_view::ScrollBarScale;
+
 namespace {
 
 constexpr std::int64_t k2To31 = std::int64_t(1) << 31;

@@ -8,6 +8,8 @@
 #include "chat_view/LayoutKey.h"
 #include "platform/DrawText.h"
 
+using chat_view::LayoutKey;
+
 namespace {
 
 using ClickFocusByButton = ChatFixture;

@@ -8,6 +8,9 @@
 #include "toolkit/TCanvas.h"
 #include "toolkit/TStringList.h"
 
+using chat_view::LayoutKey;
+using chat_view::MeasureCache;
+
 namespace {
 
 class LayoutKeyTest : public ChatFixture

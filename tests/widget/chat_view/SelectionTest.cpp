@@ -16,6 +16,8 @@
 
 #include <set>
 
+using chat_view::TextPosition;
+
 namespace {
 
 constexpr QRgb kHighlight = 0xFF2A5DB0;
