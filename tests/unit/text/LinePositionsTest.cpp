@@ -28,7 +28,7 @@ struct QtLine
 {
     QtLine(const TextEngine& engine, QStringView text, const TextLine& line)
         : shown(reference::drawnText(text.sliced(line.start, line.length))),
-          layout(shown, engine.fontFor(text))
+          layout(shown, text_test::drawnFont(engine, text))
     {
         QTextOption option;
         option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -79,7 +79,7 @@ void checkLine(const TextEngine& engine, const QString& text, const TextLine& li
     const QtLine qt(engine, text, line);
     const QTextLine qtLine = qt.line();
     ++counts.lines;
-    counts.unshaped += &engine.fontFor(text) == &engine.font();
+    counts.unshaped += &text_test::drawnFont(engine, text) == &engine.font();
     counts.rightToLeft += text.isRightToLeft();
     bool leftward = false, rightward = false;
     qreal previous = qtLine.cursorToX(0);
@@ -108,12 +108,20 @@ void checkLine(const TextEngine& engine, const QString& text, const TextLine& li
             continue;
         const qreal a = qtLine.cursorToX(k0);
         const qreal b = qtLine.cursorToX(k);
+        const int before = k0;
         k0 = k;
         if (a == b)
             continue;
         const qreal middle = (a + b) / 2;
-        const qsizetype expected = qt.firstPosition[std::size_t(qtLine.xToCursor(middle, QTextLine::CursorBetweenCharacters))];
+        const int cursor = qtLine.xToCursor(middle, QTextLine::CursorBetweenCharacters);
+        const qsizetype expected = qt.firstPosition[std::size_t(cursor)];
         const qsizetype got = positions.boundaryAt(middle);
+        // Over a cluster drawn as several glyphs (an emoji sequence its font has no glyph for),
+        // Qt names the line's end wherever the line goes on; either edge of the cluster is the
+        // boundary nearest to its middle.
+        if (cursor == qt.shown.size() && k < qt.shown.size() &&
+            (got == qt.firstPosition[std::size_t(before)] || got == qt.firstPosition[std::size_t(k)]))
+            continue;
         if (got != expected && ++counts.mismatches <= 10)
             ADD_FAILURE() << "boundary at x " << middle << " in \"" << qPrintable(qt.shown) << "\": " << got << ", Qt "
                           << expected;
