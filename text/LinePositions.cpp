@@ -28,6 +28,7 @@ LinePositions::LinePositions(const TextEngine& engine, QStringView text, const T
     }
     LineRenderer::ShapedLine shaped = engine.FRenderer.shape(text, line, route, rightToLeft, 1.0);
     FPieces = std::move(shaped.pieces);
+    FReversed = route == LineRenderer::Route::ReversedPieces;
     FLayout = std::move(shaped.layout);
 }
 LinePositions::~LinePositions() = default;
@@ -59,15 +60,26 @@ qreal LinePositions::x(qsizetype at) const
 {
     if (!FPieces.empty()) {
         const qsizetype clamped = std::clamp<qsizetype>(at, FStart, end());
-        const LineRenderer::Piece& piece = pieceAt(clamped);
-        const Shaper::Glyphs& glyphs = *piece.glyphs;
-        const int position = glyphs.positionOf[std::size_t(std::min(clamped - piece.start, piece.length))];
-        return qreal(piece.x) / 64 + glyphs.layout->lineAt(0).cursorToX(position) - glyphs.left;
+        const LineRenderer::Piece* found = &pieceAt(clamped);
+        // Between a space and a word of a line set right to left, the boundary is where the
+        // space puts it, as Qt's layout of the line puts a boundary between two runs where the
+        // one of the line's own direction has it (the spaces of such a line are of that
+        // direction, a number within it is not).
+        if (FReversed && clamped == found->start && !found->space && found != &FPieces.front())
+            --found;
+        return x(clamped, *found);
     }
     const qsizetype shown = shownBefore(at);
     if (FLayout)
         return FLayout->lineAt(0).cursorToX(int(shown));
     return qreal(FSums[std::size_t(shown)]) / 64;
+}
+
+qreal LinePositions::x(qsizetype at, const LineRenderer::Piece& piece) const
+{
+    const Shaper::Glyphs& glyphs = *piece.glyphs;
+    const int position = glyphs.positionOf[std::size_t(std::min(at - piece.start, piece.length))];
+    return qreal(piece.x) / 64 + glyphs.layout->lineAt(0).cursorToX(position) - glyphs.left;
 }
 
 qsizetype LinePositions::boundaryAt(qreal x) const

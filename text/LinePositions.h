@@ -52,6 +52,8 @@ private:
     // The piece of a line drawn in pieces that holds the unit at `at` (the last one for the
     // line's end).
     const LineRenderer::Piece& pieceAt(qsizetype at) const;
+    // The x of the boundary at `at` within a piece of a line drawn in pieces.
+    qreal x(qsizetype at, const LineRenderer::Piece& piece) const;
 
     qsizetype FStart = 0;
     // For each position from start to end: how many of the line's units before it show.
@@ -60,6 +62,7 @@ private:
     std::vector<std::int64_t> FSums;
     // A line drawn in pieces: its pieces, in the text's order.
     std::vector<LineRenderer::Piece> FPieces;
+    bool FReversed = false;
     // A line drawn whole: Qt's layout of its shown text, as drawn.
     std::shared_ptr<const QTextLayout> FLayout;
 };

@@ -229,7 +229,7 @@ LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& l
             context = leading;
             measured = &FShaper.piece(piece, context, setting);
         }
-        shaped.pieces.push_back(Piece{at, pieceEnd - at, x, measured->advance, nullptr});
+        shaped.pieces.push_back(Piece{at, pieceEnd - at, x, measured->advance, nullptr, text[at] == u' '});
         contexts.push_back(context);
         x += measured->advance;
         if (CharClass::hasScript(measured->lastScript))

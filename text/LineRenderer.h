@@ -54,6 +54,7 @@ public:
         std::int64_t x = 0;
         std::int32_t advance = 0;
         std::shared_ptr<const Shaper::Glyphs> glyphs;
+        bool space = false; // a piece of one space
     };
     // What a line of shaped text is drawn from.
     struct ShapedLine
