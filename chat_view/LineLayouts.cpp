@@ -1,6 +1,6 @@
 #include "chat_view/LineLayouts.h"
 
-#include "text/ShapedLineCache.h"
+#include "text/LineRenderer.h"
 
 #include <QTextLayout>
 
@@ -13,7 +13,7 @@ LineLayouts& LineLayouts::shared()
 std::shared_ptr<const QTextLayout> LineLayouts::layOut(const QFont& font, const QString& text, bool rightToLeft)
 {
     // The line laid out as the engine lays it out to draw it.
-    return text::ShapedLineCache::layOut(font, text, rightToLeft);
+    return text::LineRenderer::layOutLine(font, text, rightToLeft);
 }
 
 std::shared_ptr<const QTextLayout> LineLayouts::layout(const QFont& font, const QString& text, bool rightToLeft)

@@ -57,7 +57,7 @@ const LinePositions::LaidOut& LinePositions::laidOut(int line) const
         return found->second;
     text::TextLine l = (*FLines)[std::size_t(line)];
     const int left = lineLeft(line);
-    if (!FAlignRight && !FRightToLeft && &FEngine.fontFor(FText) == &FEngine.font()
+    if (!FAlignRight && !FRightToLeft && FEngine.drawsFromTables(FText)
         && std::int64_t(left) + l.width > FReach)
         l.length = FEngine.lengthReaching(FText, l, int(std::min<std::int64_t>(
                                                         std::int64_t(FReach) + FEngine.lineHeight() - left, INT_MAX)));
@@ -72,7 +72,7 @@ const LinePositions::LaidOut& LinePositions::laidOut(int line) const
 
     // Laid out as the text engine draws a line: one line from the origin, in the font and the
     // direction of the whole text.
-    laid.layout = LineLayouts::shared().layout(FEngine.fontFor(FText), laid.text, FRightToLeft);
+    laid.layout = LineLayouts::shared().layout(FEngine.drawnFont(FText), laid.text, FRightToLeft);
     return FLaidOut.emplace(line, std::move(laid)).first->second;
 }
 

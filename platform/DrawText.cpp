@@ -70,27 +70,19 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
                               dc->backgroundColor);
         }
     }
-    const QFont& font = engine.fontFor(view);
-    painter->setFont(font);
     painter->setPen(dc->textColor);
     painter->setBackgroundMode(Qt::TransparentMode);
-    painter->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    // Unshaped left-to-right text is drawn only as far as it reaches past the drawing area (a
-    // line height further, for glyphs that overhang their advance): a long unbroken word
-    // costs what the view shows of it.
-    const bool unshaped = &font == &engine.font();
+    // Each line is drawn from what it was measured with, only as far as it reaches past the
+    // drawing area (a line height further, for glyphs that overhang their advance): a long
+    // unbroken word costs what the view shows of it.
+    const bool fromTables = engine.drawsFromTables(view);
+    const int visibleLeft = clip.left() - lineHeight;
+    const int visibleRight = clip.right() + 1 + lineHeight;
     for (int i = firstVisible; i <= lastVisible; ++i) {
-        text::TextLine line = lines[static_cast<std::size_t>(i)];
+        const text::TextLine& line = lines[static_cast<std::size_t>(i)];
         const int y = rect.top + i * lineHeight;
-        const int left = lineLeft(line);
-        const QPoint origin(left, y + engine.ascent());
-        if (!unshaped) {
-            engine.drawShaped(*painter, origin, text::TextEngine::lineText(view, line), rightToLeft);
-            continue;
-        }
-        if (!alignRight)
-            line.length = engine.lengthReaching(view, line, clip.right() + lineHeight - left);
-        painter->drawText(origin, text::TextEngine::lineText(view, line));
+        const QPoint origin(lineLeft(line), y + engine.ascent());
+        engine.drawLine(*painter, origin, view, line, fromTables, rightToLeft, visibleLeft, visibleRight);
     }
     painter->restore();
     return height;

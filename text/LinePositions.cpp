@@ -1,6 +1,5 @@
 #include "text/LinePositions.h"
 
-#include "text/ShapedLineCache.h"
 #include "text/TextEngine.h"
 
 #include <QTextLayout>
@@ -21,34 +20,17 @@ LinePositions::LinePositions(const TextEngine& engine, QStringView text, const T
     }
     FShownBefore.push_back(shown);
 
-    if (&engine.fontFor(text) != &engine.font()) {
-        FLayout = ShapedLineCache::layOut(engine.shapedFont(), TextEngine::lineText(text, line), text.isRightToLeft());
+    const bool rightToLeft = text.isRightToLeft();
+    const LineRenderer::Route route = LineRenderer::routeOf(text, line, engine.drawsFromTables(text), rightToLeft);
+    if (route == LineRenderer::Route::Table) {
+        FSums = engine.FRenderer.tableSums(text, line);
         return;
     }
-    // Drawn unshaped: each glyph at the sum of the advances before it, a character of no script
-    // measured in the script before it in the line, or at the line's start in the first one
-    // after it, as the line was measured.
-    CharClass::Slot script = CharClass::Common;
-    for (QChar c : run) {
-        const CharClass::Slot own = CharClass::slot(c.unicode());
-        if (own != CharClass::Common && !CharClass::isInvisible(c.unicode())) {
-            script = own;
-            break;
-        }
-    }
-    FSums.reserve(std::size_t(shown) + 1);
-    std::int64_t sum = 0;
-    FSums.push_back(sum);
-    for (QChar c : run) {
-        if (CharClass::isInvisible(c.unicode()))
-            continue;
-        const CharClass::Slot own = CharClass::slot(c.unicode());
-        if (own != CharClass::Common)
-            script = own;
-        FSums.push_back(sum += engine.advance(script, c.unicode()));
-    }
+    LineRenderer::ShapedLine shaped = engine.FRenderer.shape(text, line, route, rightToLeft, 1.0);
+    FPieces = std::move(shaped.pieces);
+    FReversed = route == LineRenderer::Route::ReversedPieces;
+    FLayout = std::move(shaped.layout);
 }
-
 LinePositions::~LinePositions() = default;
 LinePositions::LinePositions(LinePositions&&) noexcept = default;
 LinePositions& LinePositions::operator=(LinePositions&&) noexcept = default;
@@ -66,16 +48,64 @@ qsizetype LinePositions::positionOfShown(qsizetype shown) const
     return FStart + (it - FShownBefore.begin());
 }
 
+const LineRenderer::Piece& LinePositions::pieceAt(qsizetype at) const
+{
+    // The last piece that starts at or before `at`, past pieces of no units.
+    auto it = std::upper_bound(FPieces.begin(), FPieces.end(), at,
+                               [](qsizetype value, const LineRenderer::Piece& piece) { return value < piece.start; });
+    return it == FPieces.begin() ? FPieces.front() : it[-1];
+}
+
 qreal LinePositions::x(qsizetype at) const
 {
+    if (!FPieces.empty()) {
+        const qsizetype clamped = std::clamp<qsizetype>(at, FStart, end());
+        const LineRenderer::Piece* found = &pieceAt(clamped);
+        // Between a space and a word of a line set right to left, the boundary is where the
+        // space puts it, as Qt's layout of the line puts a boundary between two runs where the
+        // one of the line's own direction has it (the spaces of such a line are of that
+        // direction, a number within it is not).
+        if (FReversed && clamped == found->start && !found->space && found != &FPieces.front())
+            --found;
+        return x(clamped, *found);
+    }
     const qsizetype shown = shownBefore(at);
     if (FLayout)
         return FLayout->lineAt(0).cursorToX(int(shown));
     return qreal(FSums[std::size_t(shown)]) / 64;
 }
 
+qreal LinePositions::x(qsizetype at, const LineRenderer::Piece& piece) const
+{
+    const Shaper::Glyphs& glyphs = *piece.glyphs;
+    const int position = glyphs.positionOf[std::size_t(std::min(at - piece.start, piece.length))];
+    return qreal(piece.x) / 64 + glyphs.layout->lineAt(0).cursorToX(position) - glyphs.left;
+}
+
 qsizetype LinePositions::boundaryAt(qreal x) const
 {
+    if (!FPieces.empty()) {
+        // The piece that x falls in, or the nearest one: pieces stand side by side, in the
+        // text's order left to right, in the reverse order right to left.
+        const LineRenderer::Piece* best = &FPieces.front();
+        qreal bestDistance = -1;
+        for (const LineRenderer::Piece& piece : FPieces) {
+            const qreal left = qreal(piece.x) / 64;
+            const qreal right = qreal(piece.x + piece.advance) / 64;
+            const qreal distance = x < left ? left - x : x > right ? x - right : 0;
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = &piece;
+                bestDistance = distance;
+            }
+        }
+        const Shaper::Glyphs& glyphs = *best->glyphs;
+        const int position = glyphs.layout->lineAt(0).xToCursor(x - qreal(best->x) / 64 + glyphs.left,
+                                                                 QTextLine::CursorBetweenCharacters);
+        // The first unit of the piece that stands at that position of its layout.
+        const auto it = std::lower_bound(glyphs.positionOf.begin(), glyphs.positionOf.end(), position);
+        const qsizetype k = std::min<qsizetype>(it - glyphs.positionOf.begin(), best->length);
+        return positionOfShown(shownBefore(best->start + k));
+    }
     if (FLayout)
         return positionOfShown(FLayout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters));
     // The sums grow along the line: the nearest of the two around x, the earlier one of two

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/LineRenderer.h"
 #include "text/TextLine.h"
 
 #include <QStringView>
@@ -20,12 +21,12 @@ class TextEngine;
 // line.start + line.length; characters that show nothing (see CharClass) take no room, so the
 // boundaries on either side of them stand at the same x.
 //
-// They come from what the line is drawn with. A line of a text drawn without shaping (simple
-// characters, left to right: TextEngine::fontFor gives TextEngine::font()) is drawn glyph after
-// glyph at the sums of the advances it was measured from, and its boundaries are those sums. Any
-// other line is drawn from Qt's layout of it in TextEngine::shapedFont(), set in the direction of
-// the text's first strong character (ShapedLineCache::layOut), and its boundaries are the ones
-// that layout gives, in both directions and where they mix.
+// They come from what the line is drawn with (see LineRenderer). A line drawn from the tables of
+// advances is drawn glyph after glyph at the sums of the advances it was measured from, and its
+// boundaries are those sums. A line drawn in pieces takes the boundaries of each piece from Qt's
+// layout of that piece, the one its glyphs come from, where the piece stands in the line; a
+// line drawn whole takes them from Qt's layout of the line, in both directions and where they
+// mix.
 class LinePositions
 {
 public:
@@ -48,14 +49,22 @@ public:
 private:
     qsizetype shownBefore(qsizetype at) const;
     qsizetype positionOfShown(qsizetype shown) const;
+    // The piece of a line drawn in pieces that holds the unit at `at` (the last one for the
+    // line's end).
+    const LineRenderer::Piece& pieceAt(qsizetype at) const;
+    // The x of the boundary at `at` within a piece of a line drawn in pieces.
+    qreal x(qsizetype at, const LineRenderer::Piece& piece) const;
 
     qsizetype FStart = 0;
     // For each position from start to end: how many of the line's units before it show.
     std::vector<qsizetype> FShownBefore;
     // A line drawn without shaping: the x of each shown boundary, in 1/64 pixel.
     std::vector<std::int64_t> FSums;
-    // Any other line: Qt's layout of its shown text, as drawn.
-    std::unique_ptr<QTextLayout> FLayout;
+    // A line drawn in pieces: its pieces, in the text's order.
+    std::vector<LineRenderer::Piece> FPieces;
+    bool FReversed = false;
+    // A line drawn whole: Qt's layout of its shown text, as drawn.
+    std::shared_ptr<const QTextLayout> FLayout;
 };
 
 } // namespace text

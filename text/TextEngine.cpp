@@ -410,7 +410,7 @@ public:
         }
         while (FEnd < b) {
             const qsizetype pieceEnd = nextPieceEnd(FEnd, b);
-            const ShapeCache::Piece piece = pieceOf(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
+            const Shaper::Piece piece = pieceOf(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
             if (!CharClass::hasScript(FScript) && CharClass::hasScript(piece.firstScript)) {
                 // The first piece with a script: the pieces before it take that script.
                 FSum = 0;
@@ -456,7 +456,7 @@ public:
         auto extendTo = [&](qsizetype limit) {
             while (at < limit) {
                 const qsizetype pieceEnd = nextPieceEnd(at, limit);
-                const ShapeCache::Piece piece = pieceOf(FText.sliced(at, pieceEnd - at), script);
+                const Shaper::Piece piece = pieceOf(FText.sliced(at, pieceEnd - at), script);
                 sum += piece.advance;
                 if (CharClass::hasScript(piece.lastScript))
                     script = piece.lastScript;
@@ -476,7 +476,7 @@ private:
     // letters that starts with one of a script of its own measures from the tables of advances
     // as shaping measures it (see hasTableAdvances), whatever comes before it, at a fraction of
     // the cost of looking it up: it is summed. Any other piece is shaped, once.
-    ShapeCache::Piece pieceOf(QStringView piece, QChar::Script context) const
+    Shaper::Piece pieceOf(QStringView piece, QChar::Script context) const
     {
         const CharClass::Slot first = CharClass::slot(piece[0].unicode());
         if (first > CharClass::Latin) {
@@ -496,7 +496,7 @@ private:
                 sum += FEngine.advance(script, c);
             }
             if (i == piece.size()) {
-                ShapeCache::Piece result;
+                Shaper::Piece result;
                 result.advance = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::int64_t(1) << 30));
                 result.firstScript = QChar::script(char32_t(piece[0].unicode()));
                 result.lastScript = QChar::script(char32_t(last));
@@ -506,10 +506,10 @@ private:
         return FShapes.piece(piece, context);
     }
 
-    qsizetype nextPieceEnd(qsizetype from, qsizetype limit) const { return ShapeCache::pieceEnd(FText, from, limit); }
+    qsizetype nextPieceEnd(qsizetype from, qsizetype limit) const { return Shaper::pieceEnd(FText, from, limit); }
 
     const TextEngine& FEngine;
-    ShapeCache& FShapes;
+    Shaper& FShapes;
     QStringView FText;
     qsizetype FStart = -1;
     qsizetype FEnd = 0;
@@ -547,7 +547,7 @@ QFont unshaped(QFont font)
 
 TextEngine::TextEngine(const QFont& font)
     : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont),
-      FDrawn(FShapedFont), FDrawnPieces(FShapedFont, FShapes)
+      FRenderer(*this, FShapes)
 {
     // A line is as high as the font's rounded ascent and descent, without external leading.
     const QFontMetrics lineMetrics(FFont);
@@ -631,10 +631,10 @@ bool TextEngine::hasTableAdvances(QStringView text) const
     return TextClasses(text).tables();
 }
 
-const QFont& TextEngine::fontFor(QStringView text) const
+bool TextEngine::drawsFromTables(QStringView text) const
 {
     const TextClasses classes(text);
-    return classes.tables() && !(classes.flags & CharClass::RightToLeft) ? FFont : FShapedFont;
+    return classes.tables() && !(classes.flags & CharClass::RightToLeft);
 }
 
 void TextEngine::forget() const
@@ -643,8 +643,7 @@ void TextEngine::forget() const
     FLines.clear();
     FMemos.clear();
     FMet = {};
-    FDrawn.clear();
-    FDrawnPieces.clear();
+    FRenderer.clear();
 }
 
 namespace {
@@ -705,27 +704,6 @@ QString TextEngine::lineText(QStringView text, const TextLine& line)
             result.append(c);
     }
     return result;
-}
-
-qsizetype TextEngine::lengthReaching(QStringView text, const TextLine& line, int reach) const
-{
-    if (line.width <= reach)
-        return line.length;
-    const qsizetype end = line.start + line.length;
-    auto firstBeyond = [&](auto& widthOf) {
-        // Widths grow character by character, each call summing only the one it adds.
-        qsizetype k = line.start + 1;
-        while (k < end && widthOf(line.start, k) <= reach)
-            ++k;
-        return k - line.start;
-    };
-    const TextClasses classes(text.sliced(line.start, line.length));
-    if (FLatinFast && classes.tables() && classes.highest < kLatinEnd) {
-        LatinWidth widthOf(*this, text);
-        return firstBeyond(widthOf);
-    }
-    TableWidth widthOf(*this, text);
-    return firstBeyond(widthOf);
 }
 
 void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const

@@ -2,9 +2,8 @@
 
 #include "text/CharClass.h"
 #include "text/LineCache.h"
-#include "text/ShapeCache.h"
-#include "text/ShapedLineCache.h"
-#include "text/ShapedPieceCache.h"
+#include "text/LineRenderer.h"
+#include "text/Shaper.h"
 #include "text/TextLine.h"
 #include "text/UnicodeLineBreaks.h"
 
@@ -46,9 +45,6 @@ public:
     // The font as this engine sets simple text in it, and as it shapes other text.
     const QFont& font() const { return FFont; }
     const QFont& shapedFont() const { return FShapedFont; }
-    // The font text is drawn in: unshaped for text of simple characters written left to right,
-    // shaped for the rest (Qt sets right-to-left text in visual order only when it shapes it).
-    const QFont& fontFor(QStringView text) const;
     int lineHeight() const { return FLineHeight; }
     int ascent() const { return FAscent; }
     // How far past a text's rectangle its glyphs may draw when the text fits the rectangle:
@@ -76,23 +72,29 @@ public:
     // The text of one line as it is drawn: characters that show nothing removed.
     static QString lineText(QStringView text, const TextLine& line);
 
-    // Draws one line of text in shapedFont(), set in the given direction, with the painter's
-    // pen, the left end of its baseline at origin. The lines drawn last are kept shaped, and for
-    // lines with colour emoji the words drawn last (see ShapedPieceCache), so that a new line of
-    // words drawn before shapes nothing.
-    void drawShaped(QPainter& painter, QPoint origin, const QString& lineText, bool rightToLeft) const
+    // Draws line of text with the painter's pen, the left end of its baseline at origin, from
+    // what it was measured with (see LineRenderer), as far as it reaches [visibleLeft,
+    // visibleRight]; rightToLeft: the text is set right to left; fromTables: as
+    // drawsFromTables(text) gives it. The lines of shaped text and their pieces drawn last are
+    // kept shaped, so that a repaint or a new line of words drawn before shapes nothing.
+    void drawLine(QPainter& painter, QPoint origin, QStringView text, const TextLine& line, bool fromTables,
+                  bool rightToLeft, int visibleLeft, int visibleRight) const
     {
-        if (!rightToLeft && ShapedPieceCache::drawsInPieces(lineText))
-            FDrawnPieces.draw(painter, origin, lineText);
-        else
-            FDrawn.draw(painter, origin, lineText, rightToLeft);
+        FRenderer.draw(painter, origin, text, line, fromTables, rightToLeft, visibleLeft, visibleRight);
     }
-
-    // How much of a line of text drawn in font() (unshaped, left to right) it takes to reach
-    // `reach` pixels from the line's left end: the length of its shortest start wider than
-    // that, or the whole line. Glyphs of such text stand where their advances put them, whatever
-    // follows them, so drawing that start draws what the whole line draws up to there.
-    qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const;
+    // Whether the lines of text are drawn from the glyphs of font() its tables of advances come
+    // from: it is measured from them, and written left to right (Qt sets right-to-left text in
+    // visual order only when it shapes it). Other text is drawn from its shaping in shapedFont().
+    bool drawsFromTables(QStringView text) const;
+    // How much of a line of text drawn from the tables it takes to reach `reach` pixels from its
+    // left end (see LineRenderer::lengthReaching).
+    qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const
+    {
+        return FRenderer.lengthReaching(text, line, reach);
+    }
+    // The font the lines of text are drawn in: font() for text drawn from the tables, the
+    // shaped font otherwise.
+    const QFont& drawnFont(QStringView text) const { return drawsFromTables(text) ? FFont : FShapedFont; }
 
     // Whether text is measured from the tables of advances: it is made of simple characters,
     // and is not right-to-left text with Latin letters in it (those are shaped, and shaping
@@ -103,7 +105,7 @@ public:
     // the width it is wrapped at. Text that has none is one line per hard line at any width.
     static bool mayBreak(QStringView text);
 
-    // Forgets the shaped words, the remembered lines and the lines kept shaped for drawing, as
+    // Forgets the shaped pieces, the remembered lines and the lines kept laid out for drawing, as
     // if no text had been measured or drawn yet (the tables of advances stay). For measuring
     // first layouts.
     void forget() const;
@@ -112,6 +114,7 @@ public:
 
 private:
     friend class LinePositions;
+    friend class LineRenderer;
     class LatinWidth;
     class TableWidth;
     class ShapedWidth;
@@ -224,10 +227,9 @@ private:
     // Advances by script slot and page of 256 characters, in 1/64 pixel.
     using Page = std::unique_ptr<std::int32_t[]>;
     mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
-    mutable ShapeCache FShapes;
+    mutable Shaper FShapes;
     mutable LineCache FLines;
-    mutable ShapedLineCache FDrawn;
-    mutable ShapedPieceCache FDrawnPieces;
+    mutable LineRenderer FRenderer;
     // Scratch room for the break opportunities of one line of text.
     mutable std::vector<qsizetype> FOpportunities;
     mutable UnicodeLineBreaks FLineBreaks;

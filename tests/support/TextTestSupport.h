@@ -2,6 +2,8 @@
 
 // Helpers shared by the tests of text: the font they measure with and pixel inspection.
 
+#include "text/TextEngine.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -31,6 +33,13 @@ inline int qtLineWidth(const QFont& font, QString line)
 {
     line.remove(u'\t');
     return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(line)));
+}
+
+// The font the lines of a text are drawn in: that of the engine's tables of advances for text
+// drawn from them, the shaped font otherwise.
+inline const QFont& drawnFont(const text::TextEngine& engine, QStringView text)
+{
+    return engine.drawsFromTables(text) ? engine.font() : engine.shapedFont();
 }
 
 inline QImage blankImage(int width, int height)

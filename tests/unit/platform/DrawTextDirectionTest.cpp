@@ -3,6 +3,7 @@
 // against the alignment asked for, and one that starts with a right-to-left letter (digits and
 // spaces before it have no direction) is drawn right to left against the right edge.
 
+#include "tests/support/TextTestSupport.h"
 #include "PlatformTestSupport.h"
 
 #include "platform/DrawText.h"
@@ -45,7 +46,7 @@ QImage drawnByQt(const QString& text, Qt::LayoutDirection direction)
     const int width = engine.measure(text, INT_MAX).width;
     QImage image = blankImage(kWidth, kHeight);
     QPainter painter(&image);
-    painter.setFont(engine.fontFor(text));
+    painter.setFont(text_test::drawnFont(engine, text));
     painter.setPen(Qt::black);
     painter.setLayoutDirection(direction);
     const int left = direction == Qt::RightToLeft ? kRect.right - width : kRect.left;

@@ -1,5 +1,6 @@
 // DrawTextW: measuring with DT_CALCRECT, and drawing lines, background and clipping into an image.
 
+#include "tests/support/TextTestSupport.h"
 #include "PlatformTestSupport.h"
 #include "tests/support/ReferenceTextLayout.h"
 
@@ -23,7 +24,7 @@ protected:
     DrawTextMeasure() { dc.selectFont(testFont()); }
 
     const text::TextEngine& engine() const { return dc.textEngine(); }
-    int width(const QString& text) const { return reference::lineWidth(engine().fontFor(text), text); }
+    int width(const QString& text) const { return reference::lineWidth(text_test::drawnFont(engine(), text), text); }
 
     // Measures text into a rectangle at (7, 5) of the given width and a height of 3.
     RECT measure(const QString& text, int rectWidth, UINT format, int* height = nullptr)

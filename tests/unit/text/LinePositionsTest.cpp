@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 using text::LinePositions;
@@ -28,7 +29,7 @@ struct QtLine
 {
     QtLine(const TextEngine& engine, QStringView text, const TextLine& line)
         : shown(reference::drawnText(text.sliced(line.start, line.length))),
-          layout(shown, engine.fontFor(text))
+          layout(shown, text_test::drawnFont(engine, text))
     {
         QTextOption option;
         option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -71,6 +72,8 @@ struct Counts
     int rightToLeft = 0;
     int mixed = 0;
     int mismatches = 0;
+    // By the way the line is drawn (LineRenderer::Route): its positions come from that.
+    std::array<int, 5> byRoute{};
 };
 
 void checkLine(const TextEngine& engine, const QString& text, const TextLine& line, Counts& counts)
@@ -79,8 +82,10 @@ void checkLine(const TextEngine& engine, const QString& text, const TextLine& li
     const QtLine qt(engine, text, line);
     const QTextLine qtLine = qt.line();
     ++counts.lines;
-    counts.unshaped += &engine.fontFor(text) == &engine.font();
+    counts.unshaped += &text_test::drawnFont(engine, text) == &engine.font();
     counts.rightToLeft += text.isRightToLeft();
+    ++counts.byRoute[std::size_t(
+        text::LineRenderer::routeOf(text, line, engine.drawsFromTables(text), text.isRightToLeft()))];
     bool leftward = false, rightward = false;
     qreal previous = qtLine.cursorToX(0);
     for (int k = 0; k <= qt.shown.size(); ++k) {
@@ -108,12 +113,21 @@ void checkLine(const TextEngine& engine, const QString& text, const TextLine& li
             continue;
         const qreal a = qtLine.cursorToX(k0);
         const qreal b = qtLine.cursorToX(k);
+        const int before = k0;
         k0 = k;
         if (a == b)
             continue;
         const qreal middle = (a + b) / 2;
-        const qsizetype expected = qt.firstPosition[std::size_t(qtLine.xToCursor(middle, QTextLine::CursorBetweenCharacters))];
+        const int cursor = qtLine.xToCursor(middle, QTextLine::CursorBetweenCharacters);
+        const qsizetype expected = qt.firstPosition[std::size_t(cursor)];
         const qsizetype got = positions.boundaryAt(middle);
+        // Over a cluster drawn as several glyphs (an emoji sequence its font has no glyph for),
+        // Qt can name a boundary that is not on the cluster at all (the line's end, or one
+        // further on); either edge of the cluster is then the boundary nearest to its middle.
+        const qreal named = qtLine.cursorToX(cursor);
+        if ((named < std::min(a, b) || named > std::max(a, b)) &&
+            (got == qt.firstPosition[std::size_t(before)] || got == qt.firstPosition[std::size_t(k)]))
+            continue;
         if (got != expected && ++counts.mismatches <= 10)
             ADD_FAILURE() << "boundary at x " << middle << " in \"" << qPrintable(qt.shown) << "\": " << got << ", Qt "
                           << expected;
@@ -162,6 +176,26 @@ TEST_F(LinePositionsTest, LinesWithCharactersThatShowNothing)
     EXPECT_GT(counts.mixed, 0);
 }
 
+// Lines drawn word by word take each word's boundaries from the layout its glyphs come from,
+// where the word stands in the line: left to right, right to left in reverse order (numbers
+// within it left to right), with words that take their fonts from the script before them,
+// and characters that show nothing inside and between words.
+TEST_F(LinePositionsTest, LinesDrawnWordByWord)
+{
+    const std::vector<QString> texts = {
+        u"שלום 12 34 עולם (א) 5.5% ב"_qs,
+        u"مرحبا ١٢٣ بالعربية، 42 ا"_qs,
+        u"אב	ג ד ?! ה"_qs,
+        u"سلام ک‌ه است"_qs,
+        u"1️⃣ 👍🏽 ok 12😀 中文。 (x)	😀"_qs,
+        u"नमस्ते — สวัสดี … 123"_qs,
+    };
+    const Counts counts = checkTexts(engine, texts, {1000, 70});
+    EXPECT_EQ(counts.mismatches, 0);
+    EXPECT_GT(counts.byRoute[std::size_t(text::LineRenderer::Route::Pieces)], 2);
+    EXPECT_GT(counts.byRoute[std::size_t(text::LineRenderer::Route::ReversedPieces)], 4);
+}
+
 class LinePositionsCorpus : public LinePositionsTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -178,8 +212,10 @@ TEST_P(LinePositionsCorpus, EveryBoundaryAsQtLaysTheLineOut)
     const Counts counts = checkTexts(engine, some, {157, 307});
     EXPECT_EQ(counts.mismatches, 0);
     EXPECT_GT(counts.lines, 0);
-    std::printf("[          ] %s: %d lines, %d unshaped, %d right to left, %d mixed\n", GetParam(), counts.lines,
-                counts.unshaped, counts.rightToLeft, counts.mixed);
+    std::printf("[          ] %s: %d lines, %d unshaped, %d right to left, %d mixed; drawn: %d from the tables, %d "
+                "word by word, %d word by word reversed, %d whole\n",
+                GetParam(), counts.lines, counts.unshaped, counts.rightToLeft, counts.mixed, counts.byRoute[0],
+                counts.byRoute[1], counts.byRoute[2], counts.byRoute[3] + counts.byRoute[4]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LinePositionsCorpus,

@@ -50,7 +50,7 @@ protected:
         std::vector<TextLine> lines;
         for (const QString& text : texts) {
             tablePath += engine.hasTableAdvances(text);
-            const QFont& font = engine.fontFor(text);
+            const QFont& font = text_test::drawnFont(engine, text);
             for (int width : widths) {
                 const TextExtent fast = engine.measure(text, width);
                 const std::vector<reference::Line> expected = reference::breakText(font, text, width);

@@ -1,6 +1,7 @@
 // What the transcript draws for text in every script: each bubble holds all of its text and
 // nothing outside it, the lines drawn are the lines measured, and right-to-left text reads from
 // the right.
+#include "tests/support/TextTestSupport.h"
 #include "ChatFixture.h"
 #include "tests/support/ReferenceTextLayout.h"
 
@@ -27,7 +28,7 @@ protected:
         const int wrap = chat->ClientWidth() / 2 - TChatControl::Margin;
         for (int i = 0; i < list.Count(); ++i) {
             const QStringView text = list.StringView(i);
-            const text::TextExtent extent = reference::measure(engine().fontFor(text), text, wrap);
+            const text::TextExtent extent = reference::measure(text_test::drawnFont(engine(), text), text, wrap);
             const int top = static_cast<int>(chat->MessageTops()[std::size_t(i)] - chat->ScrollPos());
             const bool right = reinterpret_cast<std::uintptr_t>(list.Objects(i)) != 0;
             const int left = right ? chat->ClientWidth() - TChatControl::Margin - extent.width : TChatControl::Margin;
@@ -166,10 +167,10 @@ TEST_F(ScriptPaint, RightToLeftTextReadsFromTheRight)
             QImage expected = image.copy(b.text);
             expected.fill(fill);
             QPainter painter(&expected);
-            painter.setFont(engine().fontFor(text));
+            painter.setFont(text_test::drawnFont(engine(), text));
             painter.setPen(Qt::black);
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                QTextLayout layout(text::TextEngine::lineText(text, lines[i]), engine().fontFor(text));
+                QTextLayout layout(text::TextEngine::lineText(text, lines[i]), text_test::drawnFont(engine(), text));
                 QTextOption option;
                 option.setTextDirection(Qt::RightToLeft);
                 option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -189,7 +190,7 @@ TEST_F(ScriptPaint, RightToLeftTextReadsFromTheRight)
             QImage leftToRight = expected;
             leftToRight.fill(fill);
             QPainter ltr(&leftToRight);
-            ltr.setFont(engine().fontFor(text));
+            ltr.setFont(text_test::drawnFont(engine(), text));
             ltr.setPen(Qt::black);
             ltr.setLayoutDirection(Qt::LeftToRight);
             for (std::size_t i = 0; i < lines.size(); ++i)

@@ -1,6 +1,7 @@
 // Selecting and copying: the mouse (drag, double and triple click, Shift+click, dragging beyond
 // the view), the keys, what is copied, the highlight as drawn against Qt's own selection of the
 // same characters, what the selection survives, and the context menu.
+#include "tests/support/TextTestSupport.h"
 #include "ChatFixture.h"
 #include "tests/support/ReferenceTextLayout.h"
 
@@ -100,7 +101,7 @@ protected:
         const text::TextLine line = linesOf(i)[std::size_t(lineIndex)];
         QtLine result;
         result.text = text::TextEngine::lineText(text, line);
-        result.layout = std::make_unique<QTextLayout>(result.text, engine().fontFor(text));
+        result.layout = std::make_unique<QTextLayout>(result.text, text_test::drawnFont(engine(), text));
         QTextOption option;
         option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);

@@ -1,0 +1,355 @@
+#include "text/LineRenderer.h"
+
+#include "text/TextEngine.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace text {
+
+namespace {
+
+// Whether the bidirectional algorithm may set c against the order of a line of text written
+// left to right (it is written right to left, or is a control of direction).
+bool isReorderedLeftToRight(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirPDF:
+    case QChar::DirRLI:
+    case QChar::DirLRI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return false;
+    }
+}
+
+// The same for a line written right to left: what is written left to right, or controls.
+bool isReorderedRightToLeft(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirPDF:
+    case QChar::DirRLI:
+    case QChar::DirLRI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return false;
+    }
+}
+
+qreal devicePixelRatioOf(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
+} // namespace
+
+LineRenderer::LineRenderer(const TextEngine& engine, Shaper& shaper)
+    : FEngine(engine), FShaper(shaper), FGlyphs(engine.font())
+{
+}
+
+LineRenderer::~LineRenderer() = default;
+
+LineRenderer::Route LineRenderer::routeOf(QStringView text, const TextLine& line, bool fromTables, bool rightToLeft)
+{
+    if (fromTables)
+        return Route::Table;
+    const QStringView run = text.sliced(line.start, line.length);
+    bool reordered = false;
+    bool strong = false;
+    for (qsizetype i = 0; i < run.size();) {
+        const char16_t unit = run[i].unicode();
+        if (unit == QChar::LineSeparator || unit == QChar::ParagraphSeparator)
+            return Route::Separators;
+        if (unit == u' ' && i + 1 < run.size() && CharClass::isAttached(run[i + 1].unicode()))
+            reordered = true; // a space that carries a mark is shaped with it
+        const char32_t c = CharClass::next(run, i);
+        reordered |= rightToLeft ? isReorderedRightToLeft(c) : isReorderedLeftToRight(c);
+        // Right to left, digits before the line's first letter are set after nothing strong,
+        // where a piece of them is laid out after the letter that gives it its fonts (an Arabic
+        // one would make them Arabic numbers, and they would not start the line's first run).
+        const QChar::Direction direction = QChar::direction(c);
+        strong |= direction == QChar::DirR || direction == QChar::DirAL;
+        reordered |= rightToLeft && !strong && (direction == QChar::DirEN || direction == QChar::DirAN);
+    }
+    if (reordered)
+        return Route::WholeLine;
+    return rightToLeft ? Route::ReversedPieces : Route::Pieces;
+}
+
+CharClass::Slot LineRenderer::leadingSlot(QStringView run)
+{
+    for (QChar c : run) {
+        const CharClass::Slot own = CharClass::slot(c.unicode());
+        if (own != CharClass::Common && !CharClass::isInvisible(c.unicode()))
+            return own;
+    }
+    return CharClass::Common;
+}
+
+std::vector<std::int64_t> LineRenderer::tableSums(QStringView text, const TextLine& line) const
+{
+    const QStringView run = text.sliced(line.start, line.length);
+    CharClass::Slot script = leadingSlot(run);
+    std::vector<std::int64_t> sums;
+    sums.reserve(std::size_t(run.size()) + 1);
+    std::int64_t sum = 0;
+    sums.push_back(sum);
+    for (QChar c : run) {
+        if (CharClass::isInvisible(c.unicode()))
+            continue;
+        const CharClass::Slot own = CharClass::slot(c.unicode());
+        if (own != CharClass::Common)
+            script = own;
+        sums.push_back(sum += FEngine.advance(script, c.unicode()));
+    }
+    return sums;
+}
+
+qsizetype LineRenderer::lengthReaching(QStringView text, const TextLine& line, int reach) const
+{
+    if (line.width <= reach)
+        return line.length;
+    const QStringView run = text.sliced(line.start, line.length);
+    CharClass::Slot script = leadingSlot(run);
+    const std::int64_t limit = std::int64_t(reach) * 64; // a width in whole pixels, rounded up
+    std::int64_t sum = 0;
+    for (qsizetype k = 0; k < run.size(); ++k) {
+        const char16_t c = run[k].unicode();
+        if (CharClass::isInvisible(c))
+            continue;
+        const CharClass::Slot own = CharClass::slot(c);
+        if (own != CharClass::Common)
+            script = own;
+        sum += FEngine.advance(script, c);
+        if (sum > limit)
+            return k + 1;
+    }
+    return line.length;
+}
+
+void LineRenderer::drawTable(QPainter& painter, QPointF origin, QStringView text, const TextLine& line,
+                             qreal visibleLeft, qreal visibleRight)
+{
+    const QStringView run = text.sliced(line.start, line.length);
+    // What is visible, in 1/64 pixel from the line's left end.
+    const std::int64_t left = std::int64_t(std::floor((visibleLeft - origin.x()) * 64));
+    const std::int64_t right = std::int64_t(std::ceil((visibleRight - origin.x()) * 64));
+    CharClass::Slot script = leadingSlot(run);
+    std::int64_t sum = 0;
+    std::uint16_t font = GlyphTable::kNone;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    const auto flush = [&] {
+        if (indexes.isEmpty())
+            return;
+        QGlyphRun glyphs;
+        glyphs.setRawFont(FGlyphs.font(font));
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        painter.drawGlyphRun(origin, glyphs);
+        indexes.clear();
+        positions.clear();
+    };
+    for (QChar c : run) {
+        if (sum > right)
+            break;
+        if (CharClass::isInvisible(c.unicode()))
+            continue;
+        const CharClass::Slot own = CharClass::slot(c.unicode());
+        if (own != CharClass::Common)
+            script = own;
+        const std::int32_t advance = FEngine.advance(script, c.unicode());
+        if (sum + advance >= left) {
+            const GlyphTable::Glyph glyph = FGlyphs.glyph(script, c.unicode());
+            if (glyph.font != GlyphTable::kNone) {
+                if (glyph.font != font) {
+                    flush();
+                    font = glyph.font;
+                }
+                indexes.push_back(glyph.index);
+                positions.push_back(QPointF(qreal(sum) / 64, 0));
+            }
+        }
+        sum += advance;
+    }
+    flush();
+}
+
+LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& line, Route route, bool rightToLeft,
+                                             qreal ratio, std::int64_t visibleLeft, std::int64_t visibleRight)
+{
+    ShapedLine shaped;
+    shaped.route = route;
+    if (route == Route::WholeLine || route == Route::Separators) {
+        const QString shown = TextEngine::lineText(text, line);
+        if (route == Route::WholeLine)
+            shaped.layout = wholeLine(shown, rightToLeft);
+        else
+            shaped.layout = layOutLine(FEngine.shapedFont(), shown, rightToLeft);
+        return shaped;
+    }
+    const Shaper::Setting setting{route == Route::ReversedPieces, ratio, nullptr};
+    const qsizetype end = line.start + line.length;
+    // The pieces are those the engine measures, and take the scripts it measures them in: those
+    // before the first piece with a script take that piece's first script, and every other piece
+    // the last script of the pieces before it.
+    QChar::Script leading = QChar::Script_Common;
+    for (qsizetype at = line.start; at < end && !CharClass::hasScript(leading);) {
+        const qsizetype pieceEnd = Shaper::pieceEnd(text, at, end);
+        leading = FShaper.piece(text.sliced(at, pieceEnd - at), QChar::Script_Common, setting).firstScript;
+        at = pieceEnd;
+    }
+    QChar::Script script = QChar::Script_Common;
+    std::vector<QChar::Script> contexts;
+    std::int64_t x = 0;
+    for (qsizetype at = line.start; at < end;) {
+        const qsizetype pieceEnd = Shaper::pieceEnd(text, at, end);
+        const QStringView piece = text.sliced(at, pieceEnd - at);
+        QChar::Script context = script;
+        const Shaper::Piece* measured = &FShaper.piece(piece, context, setting);
+        if (!CharClass::hasScript(script) && !CharClass::hasScript(measured->firstScript)) {
+            context = leading;
+            measured = &FShaper.piece(piece, context, setting);
+        }
+        shaped.pieces.push_back(Piece{at, pieceEnd - at, x, measured->advance, nullptr, text[at] == u' '});
+        contexts.push_back(context);
+        x += measured->advance;
+        if (CharClass::hasScript(measured->lastScript))
+            script = measured->lastScript;
+        at = pieceEnd;
+    }
+    // Right to left the first piece stands at the right end, each next one to the left of it.
+    const std::int64_t total = x;
+    for (std::size_t i = 0; i < shaped.pieces.size(); ++i) {
+        Piece& piece = shaped.pieces[i];
+        if (route == Route::ReversedPieces)
+            piece.x = total - piece.x - piece.advance;
+        if (piece.x > visibleRight || piece.x + piece.advance < visibleLeft)
+            continue;
+        piece.glyphs = FShaper.shaped(text.sliced(piece.start, piece.length), contexts[i], setting).glyphs;
+    }
+    return shaped;
+}
+
+void LineRenderer::draw(QPainter& painter, QPointF origin, QStringView text, const TextLine& line, bool fromTables,
+                        bool rightToLeft, qreal visibleLeft, qreal visibleRight)
+{
+    const Route route = routeOf(text, line, fromTables, rightToLeft);
+    switch (route) {
+    case Route::Table: drawTable(painter, origin, text, line, visibleLeft, visibleRight); return;
+    case Route::Separators:
+        // A layout ends its line at a separator of lines or paragraphs, where drawText draws on.
+        painter.save();
+        painter.setFont(FEngine.shapedFont());
+        painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        painter.drawText(origin, TextEngine::lineText(text, line));
+        painter.restore();
+        return;
+    case Route::WholeLine:
+        wholeLine(TextEngine::lineText(text, line), rightToLeft)->draw(&painter, origin);
+        return;
+    case Route::Pieces:
+    case Route::ReversedPieces: break;
+    }
+    const std::int64_t left = std::int64_t(std::floor((visibleLeft - origin.x()) * 64));
+    const std::int64_t right = std::int64_t(std::ceil((visibleRight - origin.x()) * 64));
+    const ShapedLine shaped = shape(text, line, route, rightToLeft, devicePixelRatioOf(painter), left, right);
+    for (const Piece& piece : shaped.pieces) {
+        if (!piece.glyphs)
+            continue;
+        const QPointF at(origin.x() + qreal(piece.x) / 64 - piece.glyphs->left, origin.y());
+        if (piece.x >= left && piece.x + piece.advance <= right) {
+            for (const QGlyphRun& run : piece.glyphs->runs)
+                painter.drawGlyphRun(at, run);
+            continue;
+        }
+        // A piece longer than what is visible (a long unbroken word): only its glyphs that
+        // stand there, and those up to two lines before it, whose ink may reach into it.
+        const qreal from = visibleLeft - at.x() - 2 * FEngine.lineHeight();
+        const qreal to = visibleRight - at.x();
+        for (const QGlyphRun& run : piece.glyphs->runs) {
+            const QList<QPointF> positions = run.positions();
+            const QList<quint32> indexes = run.glyphIndexes();
+            QList<QPointF> keptPositions;
+            QList<quint32> keptIndexes;
+            for (qsizetype i = 0; i < positions.size(); ++i) {
+                if (positions[i].x() >= from && positions[i].x() <= to) {
+                    keptPositions.push_back(positions[i]);
+                    keptIndexes.push_back(indexes[i]);
+                }
+            }
+            if (keptIndexes.isEmpty())
+                continue;
+            QGlyphRun kept = run;
+            kept.setGlyphIndexes(keptIndexes);
+            kept.setPositions(keptPositions);
+            kept.setBoundingRect(QRectF());
+            painter.drawGlyphRun(at, kept);
+        }
+    }
+}
+
+std::unique_ptr<QTextLayout> LineRenderer::layOutLine(const QFont& font, const QString& text, bool rightToLeft)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // The line starts at the origin whatever its direction, as drawText starts it.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    // Keep the shaped glyphs: drawing again uses them.
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1e9);
+    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
+    layout->endLayout();
+    return layout;
+}
+
+std::shared_ptr<const QTextLayout> LineRenderer::wholeLine(const QString& shown, bool rightToLeft)
+{
+    if (shown.size() > kLongestLine)
+        return layOutLine(FEngine.shapedFont(), shown, rightToLeft);
+    QHash<QString, std::list<Line>::iterator>& byText = FByText[rightToLeft];
+    auto found = byText.constFind(shown);
+    if (found != byText.constEnd()) {
+        FLines.splice(FLines.begin(), FLines, found.value());
+        return FLines.front().layout;
+    }
+    if (FLines.size() == kLines) {
+        FByText[FLines.back().rightToLeft].remove(FLines.back().text);
+        FLines.pop_back();
+    }
+    FLines.push_front(Line{shown, rightToLeft, layOutLine(FEngine.shapedFont(), shown, rightToLeft)});
+    byText.insert(shown, FLines.begin());
+    return FLines.front().layout;
+}
+
+void LineRenderer::clear()
+{
+    FByText[0].clear();
+    FByText[1].clear();
+    FLines.clear();
+}
+
+} // namespace text

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "text/GlyphTable.h"
+#include "text/Shaper.h"
+#include "text/TextLine.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPointF>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QTextLayout;
+
+namespace text {
+
+class TextEngine;
+
+// Draws lines of text from what they were measured with, so that a line stands exactly where its
+// measure puts it, and its glyphs are those of its measure:
+//  - a line of simple characters written left to right (see TextEngine::drawsFromTables), glyph
+//    after glyph from the glyph table of the font its advances come from, each at the sum of the
+//    advances before it; only the glyphs that reach what is visible are drawn;
+//  - a line of shaped text set in the order of its characters, piece after piece (see Shaper),
+//    each from the glyph runs of its shaping at the sum of the advances before it;
+//  - a right-to-left line with nothing in it written left to right, the same pieces set right to
+//    left, placed in reverse;
+//  - a line in which directions mix, from Qt's layout of the whole line, the lines drawn last
+//    kept laid out; a line with a separator of lines or paragraphs as QPainter::drawText draws
+//    it (a layout would end its line there).
+class LineRenderer
+{
+public:
+    enum class Route : std::uint8_t { Table, Pieces, ReversedPieces, WholeLine, Separators };
+
+    // Whole lines longer than this are drawn without being kept laid out: they are rare, and
+    // costly to keep.
+    static constexpr qsizetype kLongestLine = 4096;
+    // How many whole lines are kept laid out at the most, the least recently drawn given up first.
+    static constexpr std::size_t kLines = 512;
+
+    // One piece of a line drawn in pieces: [start, start + length) of the text, its advance
+    // and its x from the line's left end in 1/64 pixel, and its glyphs.
+    struct Piece
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        std::int64_t x = 0;
+        std::int32_t advance = 0;
+        std::shared_ptr<const Shaper::Glyphs> glyphs;
+        bool space = false; // a piece of one space
+    };
+    // What a line of shaped text is drawn from.
+    struct ShapedLine
+    {
+        Route route = Route::Pieces;
+        std::vector<Piece> pieces;                 // Pieces, ReversedPieces: in the text's order
+        std::shared_ptr<const QTextLayout> layout; // WholeLine, Separators: of the line's shown text
+    };
+
+    LineRenderer(const TextEngine& engine, Shaper& shaper);
+    ~LineRenderer();
+
+    // How a line of text is drawn; fromTables as TextEngine::drawsFromTables(text) gives it.
+    static Route routeOf(QStringView text, const TextLine& line, bool fromTables, bool rightToLeft);
+
+    // Draws line of text with the painter's pen, the left end of its baseline at origin, as far
+    // as it reaches [visibleLeft, visibleRight] (x in the painter's coordinates).
+    void draw(QPainter& painter, QPointF origin, QStringView text, const TextLine& line, bool fromTables,
+              bool rightToLeft, qreal visibleLeft, qreal visibleRight);
+
+    // What a line of shaped text (any route but Table) is drawn from, at a device pixel ratio;
+    // withGlyphs: also for pieces that lie outside [visibleLeft, visibleRight] of the line
+    // (in 1/64 pixel from its left end).
+    ShapedLine shape(QStringView text, const TextLine& line, Route route, bool rightToLeft, qreal ratio,
+                     std::int64_t visibleLeft = INT64_MIN, std::int64_t visibleRight = INT64_MAX);
+
+    // The x of each shown boundary of a line drawn from the tables, in 1/64 pixel from its
+    // left end: sums[k] before its k-th shown character.
+    std::vector<std::int64_t> tableSums(QStringView text, const TextLine& line) const;
+
+    // How much of a line drawn from the tables it takes to reach `reach` pixels from its left
+    // end: the length of its shortest start wider than that, or the whole line. Its glyphs
+    // stand where their advances put them, whatever follows them, so that start draws what the
+    // whole line draws up to there.
+    qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const;
+
+    // One line of text as it is laid out whole, in font: set in the given direction, starting at
+    // the origin whatever its direction, the origin on its baseline.
+    static std::unique_ptr<QTextLayout> layOutLine(const QFont& font, const QString& text, bool rightToLeft);
+
+    std::size_t keptLines() const { return FLines.size(); }
+    void clear();
+
+private:
+    struct Line
+    {
+        QString text;
+        bool rightToLeft = false;
+        std::shared_ptr<const QTextLayout> layout;
+    };
+
+    void drawTable(QPainter& painter, QPointF origin, QStringView text, const TextLine& line, qreal visibleLeft,
+                   qreal visibleRight);
+    std::shared_ptr<const QTextLayout> wholeLine(const QString& shown, bool rightToLeft);
+    // The script slot a line of simple characters starts in: that of its first character of a
+    // script, which those before it take.
+    static CharClass::Slot leadingSlot(QStringView run);
+
+    const TextEngine& FEngine;
+    Shaper& FShaper;
+    GlyphTable FGlyphs;
+    // The whole lines drawn last, the most recently drawn first, found by text and direction.
+    std::list<Line> FLines;
+    QHash<QString, std::list<Line>::iterator> FByText[2];
+};
+
+} // namespace text

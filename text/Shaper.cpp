@@ -1,0 +1,203 @@
+#include "text/Shaper.h"
+
+#include "text/CharClass.h"
+
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace text {
+
+namespace {
+
+// What is kept at the most, in UTF-16 units of piece text; past it the cache starts again.
+constexpr std::size_t kMostStoredUnits = std::size_t(1) << 22;
+
+std::int32_t fixedAdvance(const QFontMetricsF& metrics, const QString& text)
+{
+    const qreal advance = metrics.horizontalAdvance(text);
+    return advance > 0 ? static_cast<std::int32_t>(std::min<qreal>(std::lround(advance * 64), 1 << 30)) : 0;
+}
+
+// The piece as it is shaped and drawn: without the characters that show nothing.
+QString shownText(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        if (!CharClass::isInvisible(c.unicode()))
+            shown.append(c);
+    }
+    return shown;
+}
+
+// The character a piece is laid out after to take the fonts of script context, as an empty
+// string for none.
+QString prefixFor(QChar::Script context)
+{
+    const char32_t before = CharClass::hasScript(context) ? CharClass::representative(context) : 0;
+    return before != 0 ? QString::fromUcs4(&before, 1) : QString();
+}
+
+} // namespace
+
+Shaper::Glyphs::Glyphs() = default;
+Shaper::Glyphs::~Glyphs() = default;
+
+std::size_t Shaper::Hash::operator()(const KeyView& key) const noexcept
+{
+    std::size_t h = std::hash<std::u16string_view>()(key.text);
+    h = h * 31 + key.context;
+    h = h * 31 + std::size_t(key.rightToLeft);
+    h = h * 31 + key.font;
+    return h * 31 + std::hash<qreal>()(key.ratio);
+}
+
+Shaper::Shaper(const QFont& font) : FFonts{font}, FMetrics{QFontMetricsF(font)} {}
+
+Shaper::~Shaper() = default;
+
+QChar::Script Shaper::contextOf(QStringView text, QChar::Script context)
+{
+    // Only a piece that starts without a script of its own depends on what comes before it.
+    qsizetype start = 0;
+    const QChar::Script first = text.isEmpty() ? QChar::Script_Common : QChar::script(CharClass::next(text, start));
+    return CharClass::hasScript(first) ? QChar::Script_Common : context;
+}
+
+std::uint16_t Shaper::fontIndex(const QFont* font)
+{
+    if (!font)
+        return 0;
+    for (std::size_t i = 0; i < FFonts.size(); ++i) {
+        if (FFonts[i] == *font && FFonts[i].key() == font->key())
+            return std::uint16_t(i);
+    }
+    if (FFonts.size() == 0xFFFF)
+        return 0xFFFF; // never reached by a real program; such a piece shares the last font's slot
+    FFonts.push_back(*font);
+    FMetrics.emplace_back(*font);
+    return std::uint16_t(FFonts.size() - 1);
+}
+
+Shaper::Entry& Shaper::entry(QStringView text, QChar::Script context, const Setting& setting)
+{
+    context = contextOf(text, context);
+    const std::uint16_t font = fontIndex(setting.font);
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    const KeyView key{view, static_cast<std::uint8_t>(context), setting.rightToLeft, font, setting.devicePixelRatio};
+    auto found = FPieces.find(key);
+    if (found != FPieces.end())
+        return found->second;
+    if (FStoredUnits > kMostStoredUnits)
+        clear();
+    FStoredUnits += view.size();
+    Entry made{measure(text, context, FMetrics[std::min<std::size_t>(font, FMetrics.size() - 1)]), nullptr};
+    return FPieces
+        .emplace(Key{std::u16string(view), key.context, key.rightToLeft, key.font, key.ratio}, std::move(made))
+        .first->second;
+}
+
+Shaper::Shaped Shaper::shaped(QStringView text, QChar::Script context, const Setting& setting)
+{
+    Entry& found = entry(text, context, setting);
+    if (found.glyphs)
+        return Shaped{found.piece, found.glyphs};
+    const QFont& font = FFonts[std::min<std::size_t>(fontIndex(setting.font), FFonts.size() - 1)];
+    std::shared_ptr<const Glyphs> glyphs = layOut(text, contextOf(text, context), font, setting.rightToLeft);
+    if (text.size() > kLongestKept)
+        return Shaped{found.piece, std::move(glyphs)};
+    found.glyphs = glyphs;
+    if (FWithGlyphs.size() < kMostWithGlyphs) {
+        FWithGlyphs.push_back(&found);
+    } else {
+        FWithGlyphs[FNextToRelease]->glyphs.reset();
+        FWithGlyphs[FNextToRelease] = &found;
+        FNextToRelease = (FNextToRelease + 1) % kMostWithGlyphs;
+    }
+    return Shaped{found.piece, std::move(glyphs)};
+}
+
+Shaper::Piece Shaper::measure(QStringView text, QChar::Script context, const QFontMetricsF& metrics)
+{
+    Piece result;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = CharClass::next(text, i);
+        const QChar::Script script = QChar::script(c);
+        // As in Qt's itemization, a mark stays in the script of the character it belongs to.
+        if (CharClass::hasScript(script) && !QChar::isMark(c)) {
+            if (!CharClass::hasScript(result.firstScript))
+                result.firstScript = script;
+            result.lastScript = script;
+        }
+    }
+    const QString shown = shownText(text);
+    if (shown.isEmpty())
+        return result;
+    ++FShapings;
+    const QString prefix = prefixFor(context);
+    if (!prefix.isEmpty()) {
+        // Shaped after a character of the context's script, less that character's own advance.
+        result.advance = std::max(0, fixedAdvance(metrics, prefix + shown) - fixedAdvance(metrics, prefix));
+    } else {
+        result.advance = fixedAdvance(metrics, shown);
+    }
+    return result;
+}
+
+std::shared_ptr<const Shaper::Glyphs> Shaper::layOut(QStringView text, QChar::Script context, const QFont& font,
+                                                     bool rightToLeft)
+{
+    ++FShapings;
+    auto glyphs = std::make_shared<Glyphs>();
+    const QString prefix = prefixFor(context);
+    glyphs->from = int(prefix.size());
+    glyphs->positionOf.reserve(std::size_t(text.size()) + 1);
+    int at = glyphs->from;
+    for (QChar c : text) {
+        glyphs->positionOf.push_back(at);
+        at += !CharClass::isInvisible(c.unicode());
+    }
+    glyphs->positionOf.push_back(at);
+    const QString shown = shownText(text);
+    glyphs->length = int(shown.size());
+    glyphs->layout = std::make_unique<QTextLayout>(prefix + shown, font);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // The line starts at x == 0 whatever its direction.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    glyphs->layout->setTextOption(option);
+    glyphs->layout->setCacheEnabled(true);
+    glyphs->layout->beginLayout();
+    QTextLine line = glyphs->layout->createLine();
+    line.setLineWidth(1e9);
+    line.setPosition(QPointF(0, -line.ascent())); // the baseline at y == 0
+    glyphs->layout->endLayout();
+    if (glyphs->length > 0) {
+        glyphs->runs = glyphs->layout->glyphRuns(glyphs->from, glyphs->length);
+        // Drawn left to right, as a line is drawn, so that where glyphs of two fonts touch
+        // (a letter beside a colour emoji) the one on the right covers the other as it does there:
+        // the layout gives its runs font by font.
+        const auto leftOf = [](const QGlyphRun& run) {
+            return run.positions().isEmpty() ? 0.0 : run.positions().front().x();
+        };
+        std::stable_sort(glyphs->runs.begin(), glyphs->runs.end(),
+                         [&](const QGlyphRun& a, const QGlyphRun& b) { return leftOf(a) < leftOf(b); });
+    }
+    // Left to right the piece starts where the character before it ends; right to left that
+    // character, of a script written so, stands at the line's right end and the piece from 0.
+    glyphs->left = rightToLeft || prefix.isEmpty() ? 0 : line.cursorToX(glyphs->from);
+    return glyphs;
+}
+
+void Shaper::clear()
+{
+    FPieces.clear();
+    FWithGlyphs.clear();
+    FNextToRelease = 0;
+    FStoredUnits = 0;
+}
+
+} // namespace text

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "text/CharClass.h"
+
+#include <QChar>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class QTextLayout;
+
+namespace text {
+
+// Shaped pieces of text (words, spaces, runs between break opportunities), each shaped once and
+// kept by what decides its shape: the font, the piece, the script of the text before it in its
+// line, the direction it is set in and the device pixel ratio it is drawn at. One entry serves
+// both the measure (its advance) and the drawing (the glyph runs of the same shaping). A piece
+// that starts with characters of no particular script (digits, punctuation, emoji) is shaped as
+// Qt shapes it after text of the script before it, since that script decides the font those
+// characters come from: it is laid out after a character of that script, and only its own part
+// of the layout is kept.
+class Shaper
+{
+public:
+    struct Piece
+    {
+        // The advance in 1/64 pixel, never negative.
+        std::int32_t advance = 0;
+        // The scripts of the piece's first and last characters that have one, or Script_Common
+        // if none has.
+        QChar::Script firstScript = QChar::Script_Common;
+        QChar::Script lastScript = QChar::Script_Common;
+    };
+
+    // The glyphs of a shaped piece as drawn: Qt's layout of it after the character that gives
+    // it its script, and the glyph runs of the piece's own characters in that layout, which
+    // stand from x == left to x == left + the piece's advance, on the baseline y == 0.
+    struct Glyphs
+    {
+        Glyphs();
+        ~Glyphs();
+        std::unique_ptr<QTextLayout> layout;
+        QList<QGlyphRun> runs;
+        qreal left = 0;
+        // Where the piece's characters start in the layout's text, and how many there are:
+        // characters that show nothing are not in it.
+        int from = 0;
+        int length = 0;
+        // For each unit of the piece (characters that show nothing included), and one past its
+        // end: its position in the layout's text.
+        std::vector<int> positionOf;
+    };
+
+    // How a piece is set: the font (none: the shaper's own), the direction and the device
+    // pixel ratio of what it is drawn on.
+    struct Setting
+    {
+        bool rightToLeft = false;
+        qreal devicePixelRatio = 1;
+        const QFont* font = nullptr;
+    };
+
+    // Pieces longer than this are shaped for drawing without their glyphs being kept: they are
+    // rare, and costly to keep.
+    static constexpr qsizetype kLongestKept = 4096;
+    // How many pieces keep their glyphs at the most, those that got them first giving them up
+    // first.
+    static constexpr std::size_t kMostWithGlyphs = 4096;
+
+    explicit Shaper(const QFont& font);
+    ~Shaper();
+
+    // Where the piece of text that starts at `from` ends, before `limit`: a space is a piece of
+    // its own, and the text up to the next space (or to limit) another.
+    static qsizetype pieceEnd(QStringView text, qsizetype from, qsizetype limit)
+    {
+        if (text[from] == u' ')
+            return from + 1;
+        const qsizetype space = CharClass::nextSpace(text, from + 1, limit);
+        return space < 0 ? limit : space;
+    }
+
+    // The piece text as measured after text of script context (Script_Common: at the start),
+    // left to right in the shaper's font.
+    const Piece& piece(QStringView text, QChar::Script context) { return entry(text, context, Setting{}).piece; }
+    const Piece& piece(QStringView text, QChar::Script context, const Setting& setting)
+    {
+        return entry(text, context, setting).piece;
+    }
+    // The same piece set so, with the glyphs it is drawn with, shaped when first asked for.
+    struct Shaped
+    {
+        const Piece& piece;
+        std::shared_ptr<const Glyphs> glyphs;
+    };
+    Shaped shaped(QStringView text, QChar::Script context, const Setting& setting);
+
+    // The script a piece is shaped after: none for a piece that starts with one of its own.
+    static QChar::Script contextOf(QStringView text, QChar::Script context);
+
+    std::size_t size() const { return FPieces.size(); }
+    // How many times a piece was shaped, for its advance or for its glyphs.
+    std::size_t shapings() const { return FShapings; }
+    void clear();
+
+private:
+    struct Key
+    {
+        std::u16string text;
+        std::uint8_t context = 0;
+        bool rightToLeft = false;
+        std::uint16_t font = 0;
+        qreal ratio = 1;
+    };
+    struct KeyView
+    {
+        std::u16string_view text;
+        std::uint8_t context = 0;
+        bool rightToLeft = false;
+        std::uint16_t font = 0;
+        qreal ratio = 1;
+    };
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& key) const noexcept;
+        std::size_t operator()(const Key& key) const noexcept
+        {
+            return (*this)(KeyView{key.text, key.context, key.rightToLeft, key.font, key.ratio});
+        }
+    };
+    struct Equal
+    {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const noexcept
+        {
+            return a.context == b.context && a.rightToLeft == b.rightToLeft && a.font == b.font &&
+                   a.ratio == b.ratio && std::u16string_view(a.text) == std::u16string_view(b.text);
+        }
+    };
+    struct Entry
+    {
+        Piece piece;
+        std::shared_ptr<const Glyphs> glyphs;
+    };
+
+    Entry& entry(QStringView text, QChar::Script context, const Setting& setting);
+    std::uint16_t fontIndex(const QFont* font);
+    Piece measure(QStringView text, QChar::Script context, const QFontMetricsF& metrics);
+    std::shared_ptr<const Glyphs> layOut(QStringView text, QChar::Script context, const QFont& font,
+                                         bool rightToLeft);
+
+    // The fonts pieces were set in, the shaper's own first, and their metrics.
+    std::vector<QFont> FFonts;
+    std::vector<QFontMetricsF> FMetrics;
+    std::unordered_map<Key, Entry, Hash, Equal> FPieces;
+    std::size_t FStoredUnits = 0;
+    std::size_t FShapings = 0;
+    // The entries that keep glyphs, in the order they got them; the next to give them up at
+    // FNextToRelease once there are kMostWithGlyphs.
+    std::vector<Entry*> FWithGlyphs;
+    std::size_t FNextToRelease = 0;
+};
+
+} // namespace text
