@@ -16,36 +16,6 @@
 
 namespace text {
 
-namespace {
-
-bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
-
-// Calls onHardLine(segmentStart, segmentEnd) for each hard line of text.
-template <typename Emit>
-void forEachHardLine(QStringView text, Emit&& onHardLine)
-{
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = text[i].unicode();
-        if (!isLineBreak(c)) {
-            ++i;
-            continue;
-        }
-        onHardLine(start, i);
-        // CR-LF and LF-CR are one break; CR-CR and LF-LF are two.
-        qsizetype next = i + 1;
-        if (next < n && isLineBreak(text[next].unicode()) && text[next].unicode() != c)
-            ++next;
-        i = start = next;
-        if (start == n)
-            return; // a break at the very end adds no empty line
-    }
-    onHardLine(start, n);
-}
-
-} // namespace
 
 // Each kind of hard line has its measure, which gives the sums of a hard line (widthsUpTo) and
 // measures a line laid out alone (operator(), for growing ends, each call summing only what it
@@ -463,7 +433,9 @@ void TextEngine::forEachMeasuredHardLine(QStringView text, Visit&& visit) const
     };
     const TextClasses classes(text);
     if (classes.tables() && FGlyphs.latinFast() && classes.highest < GlyphTable::kLatinEnd) {
-        forEachHardLine(text, [&](qsizetype begin, qsizetype end) { visit(hardLine(begin, end, HardLine::Latin, false)); });
+        Paragraph::forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+            visit(hardLine(begin, end, HardLine::Latin, false));
+        });
         return;
     }
     auto spacelessIn = [&](qsizetype begin, qsizetype end) {
@@ -478,7 +450,7 @@ void TextEngine::forEachMeasuredHardLine(QStringView text, Visit&& visit) const
     // A text drawn with the shaped font is shaped, but for its hard lines of simple characters
     // without Latin letters (which that font may join into ligatures): they still measure as
     // the tables say.
-    forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+    Paragraph::forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
         const bool spaceless = spacelessIn(begin, end);
         bool tables = classes.tables();
         if (!tables) {
@@ -498,20 +470,98 @@ struct TextEngine::Widths
     ShapedWidth shaped;
 };
 
+namespace {
+
+// A line laid out alone as widthOf measures it, from the widths a paragraph keeps of lines that
+// start where their script is not settled: each is measured once, whatever the width.
+template <typename WidthOf>
+class KeptLeads
+{
+public:
+    KeptLeads(WidthOf& widthOf, Paragraph& paragraph) : FWidthOf(widthOf), FParagraph(paragraph) {}
+
+    bool startsAlone(qsizetype a)
+    {
+        if (FWidthOf.startsAlone(a))
+            return true;
+        FStart = a;
+        FStep = 0;
+        const auto found = FParagraph.leads.find(std::uint32_t(a));
+        FLead = found != FParagraph.leads.end() ? &found->second : nullptr;
+        return false;
+    }
+
+    int operator()(qsizetype a, qsizetype b)
+    {
+        if (a == FStart && FLead && FStep < FLead->count) {
+            const Paragraph::LeadStep& step = FParagraph.leadSteps[FLead->first + FStep];
+            if (step.at == std::uint32_t(b)) {
+                ++FStep;
+                FSettled = step.settled;
+                FSum = step.width;
+                return pixelsFromFixed(FSum);
+            }
+        }
+        const int width = FWidthOf(a, b);
+        FSettled = FWidthOf.settled();
+        FSum = FWidthOf.fixedSum();
+        if (a == FStart)
+            keep(b);
+        return width;
+    }
+
+    bool settled() const { return FSettled; }
+    std::int64_t fixedSum() const { return FSum; }
+
+private:
+    // Keeps the width just measured as the next step of the lead from FStart.
+    void keep(qsizetype b)
+    {
+        Paragraph::Lead& lead = FParagraph.leads[std::uint32_t(FStart)];
+        FLead = &lead;
+        if (FStep != lead.count || lead.count >= Paragraph::kLeadSteps)
+            return;
+        auto& steps = FParagraph.leadSteps;
+        if (lead.first + lead.count != steps.size()) {
+            // Its steps are not the last ones kept: they move to the end, where it can grow.
+            const std::size_t first = steps.size();
+            for (std::uint32_t i = 0; i < lead.count; ++i)
+                steps.push_back(steps[lead.first + i]);
+            lead.first = std::uint32_t(first);
+        }
+        steps.push_back(Paragraph::LeadStep{std::uint32_t(b), FSettled, FSum});
+        ++lead.count;
+        ++FStep;
+    }
+
+    WidthOf& FWidthOf;
+    Paragraph& FParagraph;
+    const Paragraph::Lead* FLead = nullptr;
+    qsizetype FStart = -1;
+    std::uint32_t FStep = 0;
+    bool FSettled = false;
+    std::int64_t FSum = 0;
+};
+
+} // namespace
+
 template <typename Breaks, typename Sums, typename EmitLine>
 void TextEngine::layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, Widths& widths, Breaks& breaks,
                                       Sums& upTo, EmitLine& emitLine) const
 {
     switch (line.kind) {
-    case HardLine::Latin: return layoutHardLine(text, line, maxWidth, widths.latin, breaks, upTo, emitLine);
-    case HardLine::Table: return layoutHardLine(text, line, maxWidth, widths.table, breaks, upTo, emitLine);
-    case HardLine::Shaped: return layoutHardLine(text, line, maxWidth, widths.shaped, breaks, upTo, emitLine);
+    case HardLine::Latin:
+        return layoutHardLine(text, line, maxWidth, widths.latin, widths.latin, breaks, upTo, emitLine);
+    case HardLine::Table:
+        return layoutHardLine(text, line, maxWidth, widths.table, widths.table, breaks, upTo, emitLine);
+    case HardLine::Shaped:
+        return layoutHardLine(text, line, maxWidth, widths.shaped, widths.shaped, breaks, upTo, emitLine);
     }
 }
 
-template <typename WidthOf, typename Breaks, typename Sums, typename EmitLine>
-void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Breaks& breaks,
-                                Sums& upTo, EmitLine& emitLine) const
+template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
+void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone,
+                                Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
 {
     const qsizetype begin = line.begin;
     const qsizetype end = line.end;
@@ -548,7 +598,7 @@ void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, 
         return;
     }
     LineBreaker::fill(BreakSums{text, begin, end, breaks.data() + line.firstBreak, line.breakCount, upTo.data()},
-                      maxWidth, widthOf, emitLine);
+                      maxWidth, alone, emitLine);
 }
 
 Paragraph& TextEngine::paragraphOf(QStringView text) const
@@ -562,7 +612,7 @@ Paragraph& TextEngine::paragraphOf(QStringView text) const
         }
     }
     auto paragraph = std::make_unique<Paragraph>(text);
-    forEachMeasuredHardLine(paragraph->text(), [&](const HardLine& line) { paragraph->lines.push_back(line); });
+    forEachMeasuredHardLine(paragraph->text(), [&](const HardLine& line) { paragraph->hardLines.push_back(line); });
     if (FParagraphs.size() == kParagraphs)
         FParagraphs.pop_back();
     FParagraphs.insert(FParagraphs.begin(), std::move(paragraph));
@@ -574,10 +624,25 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
 {
     if (text.size() >= kRemembered && text.size() < qsizetype(UINT32_MAX)) {
         Paragraph& paragraph = paragraphOf(text);
-        const QStringView own = paragraph.text();
-        Widths widths(*this, own);
-        for (HardLine& line : paragraph.lines)
-            layoutHardLineOfKind(own, line, maxWidth, widths, paragraph.breaks, paragraph.upTo, emitLine);
+        if (paragraph.brokenWidth != maxWidth) {
+            const QStringView own = paragraph.text();
+            Widths widths(*this, own);
+            paragraph.brokenWidth = -1;
+            paragraph.broken.clear();
+            auto keep = [&](qsizetype start, qsizetype stop, int width) {
+                paragraph.broken.push_back(TextLine{start, stop - start, width});
+            };
+            KeptLeads<ShapedWidth> shaped(widths.shaped, paragraph);
+            for (HardLine& line : paragraph.hardLines) {
+                if (line.kind == HardLine::Shaped)
+                    layoutHardLine(own, line, maxWidth, widths.shaped, shaped, paragraph.breaks, paragraph.upTo, keep);
+                else
+                    layoutHardLineOfKind(own, line, maxWidth, widths, paragraph.breaks, paragraph.upTo, keep);
+            }
+            paragraph.brokenWidth = maxWidth;
+        }
+        for (const TextLine& line : paragraph.broken)
+            emitLine(line.start, line.start + line.length, line.width);
         return;
     }
     // A short text's breaks and sums are found anew each time, in room on the stack: a text

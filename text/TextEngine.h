@@ -102,7 +102,7 @@ public:
     // the width it is wrapped at. Text that has none is one line per hard line at any width.
     static bool mayBreak(QStringView text);
 
-    // Forgets the shaped words, the remembered lines and the lines kept shaped for drawing, as
+    // Forgets the shaped words, the remembered paragraphs and the lines kept shaped for drawing, as
     // if no text had been measured or drawn yet (the tables of advances stay). For measuring
     // first layouts.
     void forget() const;
@@ -135,9 +135,11 @@ private:
     template <typename Breaks, typename Sums, typename EmitLine>
     void layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, Widths& widths, Breaks& breaks,
                               Sums& upTo, EmitLine& emitLine) const;
-    template <typename WidthOf, typename Breaks, typename Sums, typename EmitLine>
-    void layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Breaks& breaks, Sums& upTo,
-                        EmitLine& emitLine) const;
+    // widthOf gives the hard line's sums and its width as one line; alone measures a line laid
+    // out alone (the same measure, or one that keeps what it measured).
+    template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
+    void layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone, Breaks& breaks,
+                        Sums& upTo, EmitLine& emitLine) const;
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
     std::int32_t advance(CharClass::Slot context, char16_t c) const { return FGlyphs.advance(context, c); }
 
