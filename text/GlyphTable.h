@@ -3,58 +3,79 @@
 #include "text/CharClass.h"
 
 #include <QFont>
-#include <QRawFont>
+#include <QString>
+#include <QStringView>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace text {
 
-// The glyphs of simple characters (see CharClass) in one font set without shaping, by script
-// slot: the font Qt takes each character's glyph from and its index there, found as Qt lays the
-// character out where its advance is measured (on its own, or after a character of the slot's
-// script for one of no script), and kept as characters are met.
+// The advances of simple characters (see CharClass) in one font, by script: a character of no
+// particular script measures as it does after a character of the script of the line around it.
+// Characters are measured as they are first met, in pages of 256 made as their characters are
+// met. For Latin-1 and Latin Extended-A there is also a table that needs no script, and for
+// ASCII a sum that tells at once whether a text takes one line at any width.
 class GlyphTable
 {
 public:
-    struct Glyph
-    {
-        // An index into fonts(), or kNone for a character that draws nothing.
-        std::uint16_t font = kNone;
-        std::uint32_t index = 0;
-    };
-    static constexpr std::uint16_t kNone = 0xFFFF;
-
+    // font: the font simple text is set in (kerning off, without shaping).
     explicit GlyphTable(const QFont& font);
-    ~GlyphTable();
 
-    // The glyph of simple character c in a line of the script of slot context.
-    Glyph glyph(CharClass::Slot context, char16_t c)
+    // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
+    std::int32_t advance(CharClass::Slot context, char16_t c) const
     {
         const CharClass::Slot own = CharClass::slot(c);
         const CharClass::Slot slot = own == CharClass::Common ? context : own;
-        Page& page = FPages[slot][c >> 8];
+        std::int32_t* page = FPages[slot][c >> 8].get();
         if (!page)
-            page = newPage();
-        Glyph& found = page[c & 0xFF];
-        if (found.font == kNotFound)
-            found = find(slot, c);
-        return found;
+            page = newPage(slot, c >> 8);
+        const std::int32_t value = page[c & 0xFF];
+        return value != kNotMeasured ? value : (page[c & 0xFF] = measureAdvance(slot, c));
     }
 
-    const QRawFont& font(std::uint16_t index) const { return FFonts[index]; }
+    // Latin-1 and Latin Extended-A in a Latin line. Where they measure the same with no script
+    // around them (latinFast()), texts made only of them need no script at all.
+    static constexpr char16_t kLatinEnd = 0x180;
+    bool latinFast() const { return FLatinFast; }
+    const std::array<std::int32_t, kLatinEnd>& latin() const { return FLatin; }
+
+    // The width in pixels of a text of printable ASCII without a space, which is one line at
+    // any width, or -1 for any other text. Qt's look for ASCII runs many units at a time; the
+    // sum itself tells whether it met a space or a control character.
+    int aloneAsciiWidth(QStringView text) const
+    {
+        if (!FLatinFast || text.size() > kMostAlone || !QtPrivate::isAscii(text))
+            return -1;
+        std::int64_t sum = 0;
+        for (QChar c : text)
+            sum += FAscii[c.unicode()];
+        return sum < kNotAlone ? static_cast<int>(std::min<std::int64_t>((sum + 63) >> 6, INT_MAX)) : -1;
+    }
 
 private:
-    static constexpr std::uint16_t kNotFound = 0xFFFE;
-    using Page = std::unique_ptr<Glyph[]>;
-    static Page newPage();
-    Glyph find(CharClass::Slot slot, char16_t c);
+    // Pages are made as their characters are met, and each character measured when first met.
+    static constexpr std::int32_t kNotMeasured = -1;
+    std::int32_t* newPage(CharClass::Slot slot, int page) const;
+    std::int32_t measureAdvance(CharClass::Slot slot, char16_t c) const;
+    std::int32_t plainAdvance(const QString& text) const;
 
     QFont FFont;
-    std::vector<QRawFont> FFonts;
-    std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
+    bool FLatinFast = false;
+    std::array<std::int32_t, kLatinEnd> FLatin{};
+    // The advances of ASCII, where a space or a control character adds kNotAlone: a sum below
+    // it is the width of a text that takes one line at any width. Texts of up to kMostAlone
+    // units are summed so: their widths stay below kNotAlone (unless an advance exceeds 2^24 in
+    // 1/64 pixel, 262,144 pixels), and kNotAlone times their length far below the sum's limit.
+    static constexpr std::int64_t kNotAlone = std::int64_t(1) << 40;
+    static constexpr qsizetype kMostAlone = 65535;
+    std::array<std::int64_t, 128> FAscii{};
+    // Advances by script slot and page of 256 characters, in 1/64 pixel.
+    using Page = std::unique_ptr<std::int32_t[]>;
+    mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
 };
 
 } // namespace text

@@ -154,7 +154,7 @@ void LineRenderer::drawTable(QPainter& painter, QPointF origin, QStringView text
     const std::int64_t right = std::int64_t(std::ceil((visibleRight - origin.x()) * 64));
     CharClass::Slot script = leadingSlot(run);
     std::int64_t sum = 0;
-    std::uint16_t font = GlyphTable::kNone;
+    std::uint16_t font = TableGlyphs::kNone;
     QList<quint32> indexes;
     QList<QPointF> positions;
     const auto flush = [&] {
@@ -178,8 +178,8 @@ void LineRenderer::drawTable(QPainter& painter, QPointF origin, QStringView text
             script = own;
         const std::int32_t advance = FEngine.advance(script, c.unicode());
         if (sum + advance >= left) {
-            const GlyphTable::Glyph glyph = FGlyphs.glyph(script, c.unicode());
-            if (glyph.font != GlyphTable::kNone) {
+            const TableGlyphs::Glyph glyph = FGlyphs.glyph(script, c.unicode());
+            if (glyph.font != TableGlyphs::kNone) {
                 if (glyph.font != font) {
                     flush();
                     font = glyph.font;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/GlyphTable.h"
+#include "text/TableGlyphs.h"
 #include "text/Shaper.h"
 #include "text/TextLine.h"
 
@@ -115,7 +115,7 @@ private:
 
     const TextEngine& FEngine;
     Shaper& FShaper;
-    GlyphTable FGlyphs;
+    TableGlyphs FGlyphs;
     // The whole lines drawn last, the most recently drawn first, found by text and direction.
     std::list<Line> FLines;
     QHash<QString, std::list<Line>::iterator> FByText[2];

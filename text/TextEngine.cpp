@@ -1,10 +1,13 @@
 #include "text/TextEngine.h"
 
+#include "text/BreakOpportunities.h"
 #include "text/LineBreaker.h"
+#include "text/Paragraph.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <climits>
@@ -13,285 +16,19 @@
 
 namespace text {
 
-namespace {
 
-bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+// Each kind of hard line has its measure, which gives the sums of a hard line (widthsUpTo) and
+// measures a line laid out alone (operator(), for growing ends, each call summing only what it
+// adds), as LineBreaker asks for them. The script-context rule is written in these two places
+// only: in a line laid out alone, a character of no script of its own takes the script of the
+// nearest one before it in the line that has one, or, at the line's start, of the first one
+// after it; in the sums of a hard line, of the one before it in the hard line.
 
-// Calls onHardLine(segmentStart, segmentEnd) for each hard line of text.
-template <typename Emit>
-void forEachHardLine(QStringView text, Emit&& onHardLine)
-{
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = text[i].unicode();
-        if (!isLineBreak(c)) {
-            ++i;
-            continue;
-        }
-        onHardLine(start, i);
-        // CR-LF and LF-CR are one break; CR-CR and LF-LF are two.
-        qsizetype next = i + 1;
-        if (next < n && isLineBreak(text[next].unicode()) && text[next].unicode() != c)
-            ++next;
-        i = start = next;
-        if (start == n)
-            return; // a break at the very end adds no empty line
-    }
-    onHardLine(start, n);
-}
-
-// A place where a line may end: the line ends at `at` and the next one starts at `resume`
-// (one past a space, or at `at` itself between two characters).
-struct Break
-{
-    qsizetype at;
-    qsizetype resume;
-};
-
-// The breaks of one hard line [begin, end), in order: its spaces, and the opportunities given.
-class BreakFinder
-{
-public:
-    BreakFinder(QStringView text, qsizetype end, const std::vector<qsizetype>& opportunities, bool checkAttached)
-        : FText(text), FEnd(end), FOpportunities(opportunities), FCheckAttached(checkAttached)
-    {
-    }
-
-    // The first break after position `after`, or one at `end` where there is none.
-    Break next(qsizetype after)
-    {
-        // The space found last is still the next one while it lies after `after` and nothing
-        // before it was passed over; only then is the text searched again.
-        if (!(FSpace > after && FSpaceFrom <= after + 1)) {
-            FSpaceFrom = after + 1;
-            FSpace = after;
-            for (;;) {
-                FSpace = CharClass::nextSpace(FText, FSpace + 1, FEnd);
-                if (FSpace < 0) {
-                    FSpace = FEnd;
-                    break;
-                }
-                // A space that a combining mark follows carries it: no break there.
-                if (!FCheckAttached || FSpace + 1 >= FEnd || !CharClass::isAttached(FText[FSpace + 1].unicode()))
-                    break;
-            }
-        }
-        const qsizetype space = FSpace;
-        while (FNext < FOpportunities.size() && FOpportunities[FNext] <= after)
-            ++FNext;
-        // Going back to an earlier line start looks at earlier opportunities again.
-        while (FNext > 0 && FOpportunities[FNext - 1] > after)
-            --FNext;
-        if (FNext < FOpportunities.size() && FOpportunities[FNext] < space)
-            return Break{FOpportunities[FNext], FOpportunities[FNext]};
-        return Break{space, space + 1};
-    }
-
-private:
-    QStringView FText;
-    qsizetype FEnd;
-    const std::vector<qsizetype>& FOpportunities;
-    bool FCheckAttached;
-    std::size_t FNext = 0;
-    // The next space after FSpaceFrom - 1 (FEnd where there is none).
-    qsizetype FSpaceFrom = 0;
-    qsizetype FSpace = -1;
-};
-
-// The best break of a line being filled greedily, break after break.
-template <typename Where>
-struct BestBreak
-{
-    Where where{};
-    int width = 0;
-    bool found = false;
-
-    // Offers the next break, at which the line is w pixels wide: it becomes the best one unless
-    // an earlier one fits and it does not. Whether the line is full: no later break can be taken.
-    bool fullAfter(Where candidate, int w, int maxWidth)
-    {
-        if (w > maxWidth && found)
-            return true;
-        where = candidate;
-        width = w;
-        found = true;
-        return w > maxWidth; // the first piece alone is too wide: it takes its own line
-    }
-};
-
-// Greedy filling of one hard line [begin, end). widthOf(a, b) gives the width in pixels of
-// text[a, b) as a line; calls for one line come with the same a and growing b. emitLine(start,
-// end, width) receives each line.
-template <typename WidthOf, typename EmitLine>
-void fillLines(qsizetype begin, qsizetype end, int maxWidth, BreakFinder& breaks, WidthOf& widthOf,
-               EmitLine& emitLine)
-{
-    qsizetype lineStart = begin;
-    for (;;) {
-        BestBreak<Break> best;
-        bool overflow = false;
-        for (Break candidate = breaks.next(lineStart); candidate.at < end; candidate = breaks.next(candidate.at)) {
-            if (best.fullAfter(candidate, widthOf(lineStart, candidate.at), maxWidth)) {
-                overflow = true;
-                break;
-            }
-        }
-        if (!overflow) {
-            const int w = widthOf(lineStart, end);
-            if (w <= maxWidth || !best.found) {
-                emitLine(lineStart, end, w);
-                return;
-            }
-        }
-        emitLine(lineStart, best.where.at, best.width);
-        lineStart = best.where.resume;
-        if (lineStart >= end)
-            return; // the space at the break was the last character
-    }
-}
-
-// Greedy filling of one hard line [begin, end) from what is remembered of it: the places where
-// a line may end, breaks[0, n) (positions in text; a line that ends at a space resumes after
-// it), and upTo[i], the width in 1/64 pixel from begin up to each place i where a line may
-// start or end. A line that starts alone (exact.startsAlone) is as wide as the difference of two
-// of those widths, which grow along the line: its last break that fits is found by halving.
-// Another line is measured by exact, break after break, until the script its characters take
-// is settled (exact.settled); from there on it grows as the hard line does, and is halved over
-// the same way. Where starts knows the widths of a line up to where it settles, they are not
-// measured again. The lines are those fillLines gives.
-template <typename WidthOf, typename Starts, typename EmitLine>
-void fillRememberedLines(QStringView text, qsizetype end, int maxWidth, qsizetype begin, const std::uint32_t* breaks,
-                         std::size_t n, const std::int64_t* upTo, WidthOf& exact, Starts* starts, EmitLine& emitLine)
-{
-    qsizetype lineStart = begin;
-    std::size_t next = 0; // the first break after lineStart
-    for (;;) {
-        while (next < n && breaks[next] <= lineStart)
-            ++next;
-        BestBreak<std::size_t> best;
-        bool overflow = false;
-        // Once settled, the line's width up to i is upTo[i] - base.
-        bool settled = exact.startsAlone(lineStart);
-        std::int64_t base = upTo[lineStart];
-        std::size_t k = next;
-        if (!settled && starts) {
-            if (const auto* known = starts->find(lineStart)) {
-                // Its widths up to where it settles are remembered.
-                const std::int64_t* widths = starts->widths + known->first;
-                for (std::uint32_t j = 0; j < known->count; ++j, ++k) {
-                    if ((overflow = best.fullAfter(k, pixelsFromFixed(widths[j]), maxWidth)))
-                        break;
-                }
-                if (!overflow) {
-                    settled = true;
-                    base = upTo[breaks[k - 1]] - widths[known->count - 1];
-                }
-            }
-        }
-        for (; !settled && !overflow && k < n; ++k) {
-            if ((overflow = best.fullAfter(k, exact(lineStart, breaks[k]), maxWidth)))
-                break;
-            if (exact.settled()) {
-                settled = true;
-                base = upTo[breaks[k]] - exact.fixedSum();
-                ++k;
-                break;
-            }
-        }
-        int endWidth = -1;
-        if (settled && !overflow) {
-            // The first break from k on that does not fit.
-            const std::size_t low = LineBreaker::firstTooWide(BreakSums{text, begin, end, breaks, n, upTo}, k, base, maxWidth);
-            // The last break that fits, or the first one alone where none does.
-            if (low > k)
-                best.fullAfter(low - 1, pixelsFromFixed(upTo[breaks[low - 1]] - base), maxWidth);
-            else if (!best.found && low < n)
-                best.fullAfter(low, pixelsFromFixed(upTo[breaks[low]] - base), maxWidth);
-            overflow = low < n;
-            if (!overflow)
-                endWidth = pixelsFromFixed(upTo[end] - base);
-        } else if (!overflow) {
-            endWidth = exact(lineStart, end);
-        }
-        if (!overflow && (endWidth <= maxWidth || !best.found)) {
-            emitLine(lineStart, end, endWidth);
-            return;
-        }
-        const qsizetype at = breaks[best.where];
-        emitLine(lineStart, at, best.width);
-        lineStart = text[at] == u' ' ? at + 1 : at;
-        if (lineStart >= end)
-            return; // the space at the break was the last character
-    }
-}
-
-// Greedy filling of one hard line [begin, end) whose breaks are looked for only where the end
-// of a line is decided, for widths summed character by character (TableWidth). resumeAt(q), for
-// begin < q < end, gives where the next line starts if a line may end at q, or -1. A line is
-// measured character by character until its script is settled (widthOf.settled()), each break
-// offered in turn as fillLines offers it, since until then its width may shrink as it grows.
-// From there on its width only grows: the line ends at the last break before the first place
-// where it is too wide, found by looking back from there, or at the first break after it where
-// none fits. widths is scratch room. The lines are those fillLines gives.
-template <typename WidthOf, typename ResumeAt, typename EmitLine>
-void fillLinesLooking(qsizetype begin, qsizetype end, int maxWidth, WidthOf& widthOf, ResumeAt& resumeAt,
-                      std::vector<int>& widths, EmitLine& emitLine)
-{
-    qsizetype lineStart = begin;
-    for (;;) {
-        BestBreak<Break> best;
-        qsizetype q = lineStart + 1;
-        int w = widthOf(lineStart, q);
-        bool overflow = false;
-        for (; !widthOf.settled() && q < end; w = widthOf(lineStart, ++q)) {
-            const qsizetype resume = resumeAt(q);
-            if (resume >= 0 && (overflow = best.fullAfter(Break{q, resume}, w, maxWidth)))
-                break;
-        }
-        if (!overflow) {
-            // Settled at q: the widths from q on, up to the first that is too wide.
-            const qsizetype settledAt = q;
-            widths.clear();
-            for (; w <= maxWidth && q < end; w = widthOf(lineStart, ++q))
-                widths.push_back(w);
-            if (w <= maxWidth) {
-                emitLine(lineStart, end, w); // q == end: the rest fits
-                return;
-            }
-            // Every break before q fits: the last of them, or, where none does, the first after.
-            qsizetype at = q - 1;
-            while (at >= settledAt && resumeAt(at) < 0)
-                --at;
-            if (at >= settledAt) {
-                best.fullAfter(Break{at, resumeAt(at)}, widths[std::size_t(at - settledAt)], maxWidth);
-            } else if (!best.found) {
-                qsizetype resume = -1;
-                for (; q < end && (resume = resumeAt(q)) < 0; w = widthOf(lineStart, ++q)) {
-                }
-                if (resume < 0) {
-                    emitLine(lineStart, end, w); // nowhere to break: one line, too wide
-                    return;
-                }
-                best.fullAfter(Break{q, resume}, w, maxWidth);
-            }
-        }
-        emitLine(lineStart, best.where.at, best.width);
-        lineStart = best.where.resume;
-        if (lineStart >= end)
-            return; // the space at the break was the last character
-    }
-}
-
-} // namespace
-
-// Widths of lines of Latin text, summed from one table. The characters of a line are summed once
-// each, except those after the last break that fits, which the next line sums again.
+// Widths of lines of Latin text, summed from one table. No character takes a context.
 class TextEngine::LatinWidth
 {
 public:
-    LatinWidth(const TextEngine& engine, QStringView text) : FLatin(engine.FLatin), FText(text) {}
+    LatinWidth(const TextEngine& engine, QStringView text) : FLatin(engine.FGlyphs.latin()), FText(text) {}
 
     int operator()(qsizetype a, qsizetype b)
     {
@@ -310,7 +47,7 @@ public:
     std::int64_t fixedSum() const { return FSum; }
 
     // upTo[i]: the width in 1/64 pixel of [begin, i), for every i in [begin, end].
-    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::int64_t* upTo) const
+    void widthsUpTo(qsizetype begin, qsizetype end, const std::uint32_t*, std::size_t, std::int64_t* upTo) const
     {
         std::int64_t sum = 0;
         upTo[begin] = 0;
@@ -319,17 +56,14 @@ public:
     }
 
 private:
-    const std::array<std::int32_t, kLatinEnd>& FLatin;
+    const std::array<std::int32_t, GlyphTable::kLatinEnd>& FLatin;
     QStringView FText;
     qsizetype FStart = -1;
     qsizetype FEnd = 0;
     std::int64_t FSum = 0;
 };
 
-// Widths of lines of simple characters from the tables of advances. A character of no
-// particular script takes the script of the nearest one before it in the line that has one, or,
-// at the start of the line, of the first one after it. The characters of a line are summed once
-// each, except those after the last break that fits, which the next line sums again.
+// Widths of lines of simple characters from the tables of advances, by script.
 class TextEngine::TableWidth
 {
 public:
@@ -371,7 +105,7 @@ public:
     // upTo[i]: the width in 1/64 pixel of [begin, i) within the hard line, for every i in
     // [begin, end]. Only differences from a place where a line is settled are widths of lines:
     // characters of no script at the very start are measured in no script here.
-    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder&, std::int64_t* upTo) const
+    void widthsUpTo(qsizetype begin, qsizetype end, const std::uint32_t*, std::size_t, std::int64_t* upTo) const
     {
         std::int64_t sum = 0;
         CharClass::Slot script = CharClass::Common;
@@ -395,7 +129,7 @@ private:
 };
 
 // Widths of lines of shaped text: the sum of the advances of its words and spaces, each shaped
-// once, after the script that comes before it in the line (see TableWidth for the rule).
+// once, after the script that comes before it in the line (the rule above, by piece).
 class TextEngine::ShapedWidth
 {
 public:
@@ -447,7 +181,8 @@ public:
     // where a line may start or end (the hard line's ends, and where each break ends a line and
     // resumes). Pieces are split there and at every space, as a line measured alone splits
     // them. Only differences from a place where a line is settled are widths of lines.
-    void widthsUpTo(qsizetype begin, qsizetype end, BreakFinder& breaks, std::int64_t* upTo) const
+    void widthsUpTo(qsizetype begin, qsizetype end, const std::uint32_t* breaks, std::size_t count,
+                    std::int64_t* upTo) const
     {
         std::int64_t sum = 0;
         upTo[begin] = 0;
@@ -464,9 +199,10 @@ public:
             }
             upTo[limit] = sum;
         };
-        for (Break b = breaks.next(begin); b.at < end; b = breaks.next(b.at)) {
-            extendTo(b.at);
-            extendTo(b.resume);
+        for (std::size_t k = 0; k < count; ++k) {
+            const qsizetype at = breaks[k];
+            extendTo(at);
+            extendTo(FText[at] == u' ' ? at + 1 : at);
         }
         extendTo(end);
     }
@@ -546,55 +282,13 @@ QFont unshaped(QFont font)
 } // namespace
 
 TextEngine::TextEngine(const QFont& font)
-    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FShapes(FShapedFont),
+    : FFont(unshaped(withoutKerning(font))), FShapedFont(withoutKerning(font)), FGlyphs(FFont), FShapes(FShapedFont),
       FRenderer(*this, FShapes)
 {
     // A line is as high as the font's rounded ascent and descent, without external leading.
     const QFontMetrics lineMetrics(FFont);
     FAscent = lineMetrics.ascent();
     FLineHeight = lineMetrics.ascent() + lineMetrics.descent();
-
-    FLatinFast = true;
-    for (char16_t c = 0; c < kLatinEnd; ++c) {
-        FLatin[c] = advance(CharClass::Latin, c);
-        if (CharClass::slot(c) != CharClass::NotSimple && FLatin[c] != advance(CharClass::Common, c))
-            FLatinFast = false;
-    }
-    for (char16_t c = 0; c < FAscii.size(); ++c)
-        FAscii[c] = (c <= u' ' || c == 0x7F) ? kNotAlone : FLatin[c];
-}
-
-std::int32_t TextEngine::plainAdvance(const QString& text) const
-{
-    const qreal advance = QFontMetricsF(FFont).horizontalAdvance(text);
-    return static_cast<std::int32_t>(std::lround(advance * 64));
-}
-
-std::int32_t* TextEngine::newPage(CharClass::Slot slot, int page) const
-{
-    auto values = std::make_unique<std::int32_t[]>(256);
-    std::fill(values.get(), values.get() + 256, kNotMeasured);
-    FPages[slot][page] = std::move(values);
-    return FPages[slot][page].get();
-}
-
-std::int32_t TextEngine::measureAdvance(CharClass::Slot slot, char16_t c) const
-{
-    const std::uint8_t cls = CharClass::of(c);
-    const auto own = CharClass::Slot(cls & CharClass::SlotMask);
-    if ((cls & CharClass::Invisible) || isLineBreak(c) || own == CharClass::NotSimple)
-        return 0; // shows nothing, or never looked up here
-    std::int32_t value = 0;
-    const char16_t before = CharClass::representative(slot);
-    if (own != CharClass::Common || before == 0) {
-        value = static_cast<std::int32_t>(std::lround(QFontMetricsF(FFont).horizontalAdvance(QChar(c)) * 64));
-    } else {
-        // A character of no script, as it measures after one of the slot's script.
-        const QString prefix(QChar{before});
-        value = plainAdvance(prefix + QChar(c)) - plainAdvance(prefix);
-    }
-    // A character reported with a negative advance counts as taking no room.
-    return std::max(value, 0);
 }
 
 namespace {
@@ -640,9 +334,7 @@ bool TextEngine::drawsFromTables(QStringView text) const
 void TextEngine::forget() const
 {
     FShapes.clear();
-    FLines.clear();
-    FMemos.clear();
-    FMet = {};
+    FParagraphs.clear();
     FRenderer.clear();
 }
 
@@ -706,36 +398,23 @@ QString TextEngine::lineText(QStringView text, const TextLine& line)
     return result;
 }
 
-void TextEngine::findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const
-{
-    FOpportunities.clear();
-    FLineBreaks.find(text.sliced(begin, end - begin), simple);
-    for (qsizetype at = begin + 1; at < end; ++at) {
-        if (FLineBreaks.allowsBreakBefore(at - begin) && isOpportunityWhereAllowed(text, begin, end, at))
-            FOpportunities.push_back(at);
-    }
-}
-
-bool TextEngine::isOpportunityWhereAllowed(QStringView text, qsizetype begin, qsizetype end, qsizetype at)
-{
-    char32_t before = text[at - 1].unicode();
-    if (QChar::isLowSurrogate(before) && at - 2 >= begin && text[at - 2].isHighSurrogate())
-        before = QChar::surrogateToUcs4(text[at - 2].unicode(), char16_t(before));
-    char32_t after = text[at].unicode();
-    if (QChar::isHighSurrogate(after) && at + 1 < end && text[at + 1].isLowSurrogate())
-        after = QChar::surrogateToUcs4(char16_t(after), text[at + 1].unicode());
-    if (before == u' ' || after == u' ' || CharClass::isAttached(text[at].unicode()) || before == 0x200D)
-        return false; // spaces are breaks of their own; nothing breaks from what it carries
-    return CharClass::isSpaceless(before) || CharClass::isSpaceless(after);
-}
 
 template <typename Visit>
 void TextEngine::forEachMeasuredHardLine(QStringView text, Visit&& visit) const
 {
+    auto hardLine = [](qsizetype begin, qsizetype end, HardLine::Kind kind, bool spaceless) {
+        HardLine line;
+        line.begin = std::uint32_t(begin);
+        line.end = std::uint32_t(end);
+        line.kind = kind;
+        line.spaceless = spaceless;
+        return line;
+    };
     const TextClasses classes(text);
-    if (classes.tables() && FLatinFast && classes.highest < kLatinEnd) {
-        LatinWidth widthOf(*this, text);
-        forEachHardLine(text, [&](qsizetype begin, qsizetype end) { visit(begin, end, false, false, widthOf); });
+    if (classes.tables() && FGlyphs.latinFast() && classes.highest < GlyphTable::kLatinEnd) {
+        Paragraph::forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+            visit(hardLine(begin, end, HardLine::Latin, false));
+        });
         return;
     }
     auto spacelessIn = [&](qsizetype begin, qsizetype end) {
@@ -750,249 +429,218 @@ void TextEngine::forEachMeasuredHardLine(QStringView text, Visit&& visit) const
     // A text drawn with the shaped font is shaped, but for its hard lines of simple characters
     // without Latin letters (which that font may join into ligatures): they still measure as
     // the tables say.
-    TableWidth tableWidth(*this, text);
-    ShapedWidth shapedWidth(*this, text);
-    forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
+    Paragraph::forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
         const bool spaceless = spacelessIn(begin, end);
         bool tables = classes.tables();
         if (!tables) {
             const TextClasses line(text.sliced(begin, end - begin));
             tables = line.simple && !line.latin;
         }
-        if (tables)
-            visit(begin, end, spaceless, false, tableWidth);
-        else
-            visit(begin, end, spaceless, true, shapedWidth);
+        visit(hardLine(begin, end, tables ? HardLine::Table : HardLine::Shaped, spaceless));
     });
 }
 
-template <typename WidthOf, typename EmitLine>
-void TextEngine::layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
-                                int maxWidth, WidthOf& widthOf, EmitLine& emitLine) const
+// The measures of the lines of one text, one for each kind of hard line.
+struct TextEngine::Widths
 {
-    FOpportunities.clear();
-    if constexpr (std::is_same_v<WidthOf, TableWidth>) {
-        if (spaceless) {
-            // Places to break are looked for only where a line ends. Most of them the two
-            // characters beside them decide (between two ideographs, before closing punctuation);
-            // for the others Unicode's rules are asked over a stretch around them alone.
-            UnicodeLineBreaks::Window window;
-            auto resumeAt = [&](qsizetype q) -> qsizetype {
-                const char16_t c = text[q].unicode();
-                if (c == u' ')
-                    return q + 1;
-                const char16_t before = text[q - 1].unicode();
-                if (before == u' ')
-                    return -1;
-                if (const int decided = UnicodeLineBreaks::breakBetween(before, c); decided >= 0)
-                    return decided && (CharClass::isSpaceless(before) || CharClass::isSpaceless(c)) ? q : -1;
-                return FLineBreaks.allowsBreakBefore(text, begin, end, q, window)
-                               && isOpportunityWhereAllowed(text, begin, end, q)
-                           ? q
-                           : -1;
-            };
-            fillLinesLooking(begin, end, maxWidth, widthOf, resumeAt, FWidths, emitLine);
-            return;
-        }
-    }
-    if (spaceless) {
-        // A line that fits needs no breaks; the others are broken where their scripts allow.
-        const int w = widthOf(begin, end);
-        if (w <= maxWidth) {
-            emitLine(begin, end, w);
-            return;
-        }
-        findOpportunities(text, begin, end, !shaped);
-    }
-    // A hard line is measured as it is broken; one with no break is one line.
-    BreakFinder breaks(text, end, FOpportunities, shaped);
-    fillLines(begin, end, maxWidth, breaks, widthOf, emitLine);
-}
+    Widths(const TextEngine& engine, QStringView text) : latin(engine, text), table(engine, text), shaped(engine, text) {}
+    LatinWidth latin;
+    TableWidth table;
+    ShapedWidth shaped;
+};
 
-template <typename WidthOf>
-void TextEngine::rememberHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
-                                  WidthOf& widthOf, LongTextMemo& memo) const
-{
-    LongTextMemo::HardLine line;
-    line.begin = std::uint32_t(begin);
-    line.firstBreak = std::uint32_t(memo.breaks.size());
-    line.kind = std::uint8_t((spaceless ? LongTextMemo::Spaceless : 0) | (shaped ? LongTextMemo::Shaped : 0));
-    line.wholeWidth = widthOf(begin, end);
-    FOpportunities.clear();
-    if (spaceless)
-        findOpportunities(text, begin, end, !shaped);
-    BreakFinder all(text, end, FOpportunities, shaped);
-    for (Break b = all.next(begin); b.at < end; b = all.next(b.at))
-        memo.breaks.push_back(std::uint32_t(b.at));
-    if (memo.breaks.size() > line.firstBreak) {
-        if (memo.upTo.empty())
-            memo.upTo.resize(std::size_t(text.size()) + 1);
-        BreakFinder again(text, end, FOpportunities, shaped);
-        widthOf.widthsUpTo(begin, end, again, memo.upTo.data());
-        if (shaped)
-            rememberUnsettledStarts(text, begin, end, line.firstBreak, widthOf, memo);
-    }
-    memo.lines.push_back(line);
-}
+namespace {
 
-// A line of a shaped hard line that starts where its script is not settled is measured break
-// after break from its start until it is (see fillRememberedLines), with pieces shaped in
-// contexts the hard line may not give them. What such lines measure does not depend on the
-// width: measured now, from each place a line may start, a later break at any width neither
-// shapes nor measures them again.
+// A line laid out alone as widthOf measures it, from the widths a paragraph keeps of lines that
+// start where their script is not settled: each is measured once, whatever the width.
 template <typename WidthOf>
-void TextEngine::rememberUnsettledStarts(QStringView text, qsizetype begin, qsizetype end, std::size_t firstBreak,
-                                         WidthOf& widthOf, LongTextMemo& memo) const
+class KeptLeads
 {
-    const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
-    const std::size_t n = memo.breaks.size() - firstBreak;
-    std::size_t next = 0; // the first break after the start
-    auto measureFrom = [&](qsizetype start) {
-        while (next < n && breaks[next] <= start)
-            ++next;
-        if (start >= end || widthOf.startsAlone(start))
-            return;
-        const std::size_t first = memo.unsettledWidths.size();
-        for (std::size_t k = next; k < n && k - next < LongTextMemo::kMostUnsettled; ++k) {
-            widthOf(start, breaks[k]);
-            memo.unsettledWidths.push_back(widthOf.fixedSum());
-            if (widthOf.settled()) {
-                memo.unsettled.push_back(LongTextMemo::UnsettledStart{
-                    std::uint32_t(start), std::uint32_t(first), std::uint32_t(k - next + 1)});
-                return;
+public:
+    KeptLeads(WidthOf& widthOf, Paragraph& paragraph) : FWidthOf(widthOf), FParagraph(paragraph) {}
+
+    bool startsAlone(qsizetype a)
+    {
+        if (FWidthOf.startsAlone(a))
+            return true;
+        FStart = a;
+        FStep = 0;
+        const auto found = FParagraph.leads.find(std::uint32_t(a));
+        FLead = found != FParagraph.leads.end() ? &found->second : nullptr;
+        return false;
+    }
+
+    int operator()(qsizetype a, qsizetype b)
+    {
+        if (a == FStart && FLead && FStep < FLead->count) {
+            const Paragraph::LeadStep& step = FParagraph.leadSteps[FLead->first + FStep];
+            if (step.at == std::uint32_t(b)) {
+                ++FStep;
+                FSettled = step.settled;
+                FSum = step.width;
+                return pixelsFromFixed(FSum);
             }
         }
-        memo.unsettledWidths.resize(first);
-    };
-    measureFrom(begin);
-    for (std::size_t k = 0; k < n; ++k) {
-        const qsizetype at = breaks[k];
-        measureFrom(text[at] == u' ' ? at + 1 : at);
+        const int width = FWidthOf(a, b);
+        FSettled = FWidthOf.settled();
+        FSum = FWidthOf.fixedSum();
+        if (a == FStart)
+            keep(b);
+        return width;
     }
-}
 
-const TextEngine::LongTextMemo* TextEngine::memoFor(QStringView text, int maxWidth) const
-{
-    if (text.size() < LineCache::kShortest || text.size() >= qsizetype(UINT32_MAX))
-        return nullptr;
-    for (std::size_t k = 0; k < FMemos.size(); ++k) {
-        if (FMemos[k]->text.size() == text.size() && QStringView(FMemos[k]->text) == text) {
-            std::rotate(FMemos.begin(), FMemos.begin() + std::ptrdiff_t(k), FMemos.begin() + std::ptrdiff_t(k) + 1);
-            return FMemos.front().get();
-        }
-    }
-    // A text is remembered once it is laid out at a second width; one that cannot break is
-    // laid out alike at every width.
-    const Met met{text.size(), qHash(text), maxWidth};
-    const auto same = std::find_if(FMet.begin(), FMet.end(),
-                                   [&](const Met& m) { return m.length == met.length && m.hash == met.hash; });
-    if (same == FMet.end()) {
-        FMet[FNextMet] = met;
-        FNextMet = (FNextMet + 1) % FMet.size();
-        return nullptr;
-    }
-    if (same->maxWidth == maxWidth || !mayBreak(text))
-        return nullptr;
-    auto memo = std::make_unique<LongTextMemo>();
-    memo->text = text.toString();
-    const QStringView own(memo->text);
-    forEachMeasuredHardLine(own, [&](qsizetype begin, qsizetype end, bool spaceless, bool shaped, auto& widthOf) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(widthOf)>, LatinWidth>)
-            memo->latin = true;
-        if (begin < end)
-            rememberHardLine(own, begin, end, spaceless, shaped, widthOf, *memo);
-    });
-    if (FMemos.size() == kMemos)
-        FMemos.pop_back();
-    FMemos.insert(FMemos.begin(), std::move(memo));
-    return FMemos.front().get();
-}
+    bool settled() const { return FSettled; }
+    std::int64_t fixedSum() const { return FSum; }
 
-template <typename EmitLine>
-void TextEngine::layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const
-{
-    const QStringView text(memo.text);
-    TableWidth tableWidth(*this, text);
-    ShapedWidth shapedWidth(*this, text);
-    // The remembered unsettled starts, looked for in the order of the text.
-    struct Starts
+private:
+    // Keeps the width just measured as the next step of the lead from FStart.
+    void keep(qsizetype b)
     {
-        const LongTextMemo::UnsettledStart* next;
-        const LongTextMemo::UnsettledStart* last;
-        const std::int64_t* widths;
-        const LongTextMemo::UnsettledStart* find(qsizetype at)
-        {
-            while (next != last && qsizetype(next->at) < at)
-                ++next;
-            return next != last && qsizetype(next->at) == at ? next : nullptr;
-        }
-    } starts{memo.unsettled.data(), memo.unsettled.data() + memo.unsettled.size(), memo.unsettledWidths.data()};
-    Starts* const noStarts = nullptr;
-    std::size_t k = 0;
-    forEachHardLine(text, [&](qsizetype begin, qsizetype end) {
-        if (begin == end) {
-            emitLine(begin, end, 0);
+        Paragraph::Lead& lead = FParagraph.leads[std::uint32_t(FStart)];
+        FLead = &lead;
+        if (FStep != lead.count || lead.count >= Paragraph::kLeadSteps)
             return;
+        auto& steps = FParagraph.leadSteps;
+        if (lead.first + lead.count != steps.size()) {
+            // Its steps are not the last ones kept: they move to the end, where it can grow.
+            const std::size_t first = steps.size();
+            for (std::uint32_t i = 0; i < lead.count; ++i)
+                steps.push_back(steps[lead.first + i]);
+            lead.first = std::uint32_t(first);
         }
-        const LongTextMemo::HardLine& line = memo.lines[k];
-        const std::size_t firstBreak = line.firstBreak;
-        const std::size_t breakCount =
-            (++k < memo.lines.size() ? std::size_t(memo.lines[k].firstBreak) : memo.breaks.size()) - firstBreak;
-        if (breakCount == 0 || ((line.kind & LongTextMemo::Spaceless) && line.wholeWidth <= maxWidth)) {
+        steps.push_back(Paragraph::LeadStep{std::uint32_t(b), FSettled, FSum});
+        ++lead.count;
+        ++FStep;
+    }
+
+    WidthOf& FWidthOf;
+    Paragraph& FParagraph;
+    const Paragraph::Lead* FLead = nullptr;
+    qsizetype FStart = -1;
+    std::uint32_t FStep = 0;
+    bool FSettled = false;
+    std::int64_t FSum = 0;
+};
+
+} // namespace
+
+template <typename Breaks, typename Sums, typename EmitLine>
+void TextEngine::layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, Widths& widths, Breaks& breaks,
+                                      Sums& upTo, EmitLine& emitLine) const
+{
+    switch (line.kind) {
+    case HardLine::Latin:
+        return layoutHardLine(text, line, maxWidth, widths.latin, widths.latin, breaks, upTo, emitLine);
+    case HardLine::Table:
+        return layoutHardLine(text, line, maxWidth, widths.table, widths.table, breaks, upTo, emitLine);
+    case HardLine::Shaped:
+        return layoutHardLine(text, line, maxWidth, widths.shaped, widths.shaped, breaks, upTo, emitLine);
+    }
+}
+
+template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
+void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone,
+                                Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
+{
+    const qsizetype begin = line.begin;
+    const qsizetype end = line.end;
+    if (begin == end) {
+        emitLine(begin, end, 0);
+        return;
+    }
+    // A line written without spaces that fits needs no breaks, and is measured as one run: the
+    // places where it may break split it into pieces only where it is broken.
+    if (line.spaceless) {
+        if (line.wholeWidth < 0)
+            line.wholeWidth = widthOf(begin, end);
+        if (line.wholeWidth <= maxWidth) {
             emitLine(begin, end, line.wholeWidth);
             return;
         }
-        const std::uint32_t* breaks = memo.breaks.data() + firstBreak;
-        const std::int64_t* upTo = memo.upTo.data();
-        if (memo.latin)
-            LineBreaker::fill(BreakSums{text, begin, end, breaks, breakCount, upTo}, maxWidth, emitLine);
-        else if (line.kind & LongTextMemo::Shaped)
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, shapedWidth, &starts, emitLine);
-        else
-            fillRememberedLines(text, end, maxWidth, begin, breaks, breakCount, upTo, tableWidth, noStarts, emitLine);
-    });
+    }
+    if (!line.breaksFound) {
+        line.firstBreak = std::uint32_t(breaks.size());
+        BreakOpportunities::find(text, begin, end, line.spaceless, line.kind == HardLine::Shaped, breaks);
+        line.breakCount = std::uint32_t(std::size_t(breaks.size()) - line.firstBreak);
+        if (line.breakCount > 0) {
+            if (upTo.empty())
+                upTo.resize(text.size() + 1);
+            widthOf.widthsUpTo(begin, end, breaks.data() + line.firstBreak, line.breakCount, upTo.data());
+        }
+        line.breaksFound = true;
+    }
+    if (line.breakCount == 0) {
+        // One line at any width.
+        if (line.wholeWidth < 0)
+            line.wholeWidth = widthOf(begin, end);
+        emitLine(begin, end, line.wholeWidth);
+        return;
+    }
+    LineBreaker::fill(BreakSums{text, begin, end, breaks.data() + line.firstBreak, line.breakCount, upTo.data()},
+                      maxWidth, alone, emitLine);
+}
+
+Paragraph& TextEngine::paragraphOf(QStringView text) const
+{
+    for (std::size_t k = 0; k < FParagraphs.size(); ++k) {
+        const QStringView known = FParagraphs[k]->text();
+        if (known.size() == text.size() && known == text) {
+            std::rotate(FParagraphs.begin(), FParagraphs.begin() + std::ptrdiff_t(k),
+                        FParagraphs.begin() + std::ptrdiff_t(k) + 1);
+            return *FParagraphs.front();
+        }
+    }
+    auto paragraph = std::make_unique<Paragraph>(text);
+    forEachMeasuredHardLine(paragraph->text(), [&](const HardLine& line) { paragraph->hardLines.push_back(line); });
+    if (FParagraphs.size() == kParagraphs)
+        FParagraphs.pop_back();
+    FParagraphs.insert(FParagraphs.begin(), std::move(paragraph));
+    return *FParagraphs.front();
 }
 
 template <typename EmitLine>
 void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
 {
-    if (const LongTextMemo* memo = memoFor(text, maxWidth)) {
-        layoutRemembered(*memo, maxWidth, emitLine);
+    if (text.size() >= kRemembered && text.size() < qsizetype(UINT32_MAX)) {
+        Paragraph& paragraph = paragraphOf(text);
+        if (paragraph.brokenWidth != maxWidth) {
+            const QStringView own = paragraph.text();
+            Widths widths(*this, own);
+            paragraph.brokenWidth = -1;
+            paragraph.broken.clear();
+            auto keep = [&](qsizetype start, qsizetype stop, int width) {
+                paragraph.broken.push_back(TextLine{start, stop - start, width});
+            };
+            KeptLeads<ShapedWidth> shaped(widths.shaped, paragraph);
+            for (HardLine& line : paragraph.hardLines) {
+                if (line.kind == HardLine::Shaped)
+                    layoutHardLine(own, line, maxWidth, widths.shaped, shaped, paragraph.breaks, paragraph.upTo, keep);
+                else
+                    layoutHardLineOfKind(own, line, maxWidth, widths, paragraph.breaks, paragraph.upTo, keep);
+            }
+            paragraph.brokenWidth = maxWidth;
+        }
+        for (const TextLine& line : paragraph.broken)
+            emitLine(line.start, line.start + line.length, line.width);
         return;
     }
-    forEachMeasuredHardLine(text, [&](qsizetype begin, qsizetype end, bool spaceless, bool shaped, auto& widthOf) {
-        layoutHardLine(text, begin, end, spaceless, shaped, maxWidth, widthOf, emitLine);
+    // A short text's breaks and sums are found anew each time, in room on the stack: a text
+    // has at most one break per character.
+    QVarLengthArray<std::uint32_t, kRemembered> breaks;
+    QVarLengthArray<std::int64_t, kRemembered + 1> upTo;
+    Widths widths(*this, text);
+    forEachMeasuredHardLine(text, [&](HardLine line) {
+        layoutHardLineOfKind(text, line, maxWidth, widths, breaks, upTo, emitLine);
     });
 }
 
 TextExtent TextEngine::measure(QStringView text, int maxWidth) const
 {
-    // Most texts are printable ASCII without a space: one line at any width, as wide as the sum
-    // of their advances. Qt's look for ASCII runs many units at a time; the sum itself tells
-    // whether it met a space or a control character.
-    if (FLatinFast && text.size() <= kMostAlone && QtPrivate::isAscii(text)) {
-        std::int64_t sum = 0;
-        for (QChar c : text)
-            sum += FAscii[c.unicode()];
-        if (sum < kNotAlone)
-            return TextExtent{pixelsFromFixed(sum), 1};
-    }
+    // Most texts are printable ASCII without a space: one line at any width.
+    if (const int alone = FGlyphs.aloneAsciiWidth(text); alone >= 0)
+        return TextExtent{alone, 1};
 
     TextExtent extent;
-    auto extentOf = [&](const std::vector<TextLine>& lines) {
-        for (const TextLine& line : lines)
-            extent.width = std::max(extent.width, line.width);
-        extent.lines = static_cast<int>(lines.size());
-        return extent;
-    };
-    if (text.size() >= LineCache::kShortest) {
-        if (const std::vector<TextLine>* remembered = FLines.find(text, maxWidth))
-            return extentOf(*remembered);
-        if (text.size() >= kKeptWhenMeasured) {
-            std::vector<TextLine> scratch;
-            return extentOf(linesOf(text, maxWidth, scratch));
-        }
-    }
     layout(text, maxWidth, [&](qsizetype, qsizetype, int width) {
         extent.width = std::max(extent.width, width);
         ++extent.lines;
@@ -1010,18 +658,8 @@ void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine
 const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const
 {
     scratch.clear();
-    if (text.size() < LineCache::kShortest) {
-        breakLines(text, maxWidth, scratch);
-        return scratch;
-    }
-    if (const std::vector<TextLine>* remembered = FLines.find(text, maxWidth))
-        return *remembered;
     breakLines(text, maxWidth, scratch);
-    // A text that makes one line is found to again in one pass over it, as a lookup would
-    // compare it: keeping a copy of it would only hold memory.
-    if (scratch.size() <= 1)
-        return scratch;
-    return FLines.insert(text, maxWidth, std::move(scratch));
+    return scratch;
 }
 
 } // namespace text

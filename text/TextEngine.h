@@ -1,11 +1,11 @@
 #pragma once
 
 #include "text/CharClass.h"
-#include "text/LineCache.h"
+#include "text/GlyphTable.h"
 #include "text/LineRenderer.h"
+#include "text/Paragraph.h"
 #include "text/Shaper.h"
 #include "text/TextLine.h"
-#include "text/UnicodeLineBreaks.h"
 
 #include <QFont>
 #include <QStringView>
@@ -56,17 +56,16 @@ public:
 
     // The extent of text wrapped at maxWidth pixels.
     TextExtent measure(QStringView text, int maxWidth) const;
-    // Texts at least this long have the lines they are measured into remembered, as they are
-    // when drawn, so that drawing them just after does not break them again. Breaking a
-    // shorter text again when it is drawn costs less than keeping the lines of every text
-    // measured, most of which are never drawn.
-    static constexpr qsizetype kKeptWhenMeasured = 16384;
+    // Texts at least this long have what their lines are filled from remembered (see Paragraph),
+    // the last few of them, so that breaking one again, at the same width or another, neither
+    // finds breaks nor measures anything again. Shorter texts cost less to break again than to
+    // look up.
+    static constexpr qsizetype kRemembered = 512;
 
     // The lines of text wrapped at maxWidth pixels, appended to lines.
     void breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const;
 
-    // The same lines, remembered for long texts (see LineCache); short texts are broken into
-    // scratch, which is cleared first.
+    // The same lines, in scratch, which is cleared first.
     const std::vector<TextLine>& linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const;
 
     // The text of one line as it is drawn: characters that show nothing removed.
@@ -105,7 +104,7 @@ public:
     // the width it is wrapped at. Text that has none is one line per hard line at any width.
     static bool mayBreak(QStringView text);
 
-    // Forgets the shaped pieces, the remembered lines and the lines kept laid out for drawing, as
+    // Forgets the shaped pieces, the remembered paragraphs and the lines kept laid out for drawing, as
     // if no text had been measured or drawn yet (the tables of advances stay). For measuring
     // first layouts.
     void forget() const;
@@ -122,130 +121,41 @@ private:
     friend class TableWidth;
     friend class ShapedWidth;
 
+    struct Widths;
+
     template <typename EmitLine>
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
-    // What does not depend on the width, kept for the last few long texts broken, so that
-    // breaking one of them at another width (a resize) neither finds nor measures anything
-    // again: for each hard line that is not empty, its kind and its width as one line; the
-    // places where a line may end; and the widths from each hard line's start up to each place
-    // a line may start or end. All of it lies in a few flat arrays, whatever the number of
-    // hard lines.
-    struct LongTextMemo
-    {
-        enum : std::uint8_t { Spaceless = 1, Shaped = 2 };
-        struct HardLine
-        {
-            std::uint32_t begin = 0;
-            std::uint32_t firstBreak = 0; // its breaks are breaks[firstBreak, the next one's)
-            std::int32_t wholeWidth = 0;
-            std::uint8_t kind = 0;
-        };
-        QString text;
-        bool latin = false;                // measured from the Latin table throughout
-        std::vector<HardLine> lines;       // the hard lines that are not empty, in order
-        std::vector<std::uint32_t> breaks; // where a line may end, from the text's start
-        std::vector<std::int64_t> upTo;    // by position: width from its hard line's start
-        // The lines of shaped hard lines that start where their script is not settled, by
-        // where they start: the widths of such a line, in 1/64 pixel, up to each break from the
-        // first one after its start to the one where it settles, widths[first, first + count).
-        // Kept for those that settle within kMostUnsettled breaks; the others are measured
-        // again whenever they are broken.
-        struct UnsettledStart
-        {
-            std::uint32_t at = 0;
-            std::uint32_t first = 0;
-            std::uint32_t count = 0;
-        };
-        static constexpr std::size_t kMostUnsettled = 8;
-        std::vector<UnsettledStart> unsettled;
-        std::vector<std::int64_t> unsettledWidths;
-    };
-    static constexpr std::size_t kMemos = 4;
-    // The memo of a long text laid out at maxWidth. A memo is made for a text laid out at a
-    // second width: a text measured once, as in a first layout, or drawn at the width it was
-    // measured at, is not worth it. nullptr for a short text or one not met at another width.
-    const LongTextMemo* memoFor(QStringView text, int maxWidth) const;
-    template <typename EmitLine>
-    void layoutRemembered(const LongTextMemo& memo, int maxWidth, EmitLine& emitLine) const;
+    // The remembered paragraph of a long text, made if it is not remembered yet.
+    Paragraph& paragraphOf(QStringView text) const;
 
-    // Calls visit(begin, end, spaceless, shaped, widthOf) for each hard line [begin, end) of
-    // text: whether a script written without spaces is in it, whether it is shaped, and the
-    // measure of its lines.
+    // Calls visit(hardLine) for each hard line of text: where it lies, how it is measured,
+    // whether a script written without spaces is in it.
     template <typename Visit>
     void forEachMeasuredHardLine(QStringView text, Visit&& visit) const;
 
-    template <typename WidthOf, typename EmitLine>
-    void layoutHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped, int maxWidth,
-                        WidthOf& widthOf, EmitLine& emitLine) const;
-    template <typename WidthOf>
-    void rememberUnsettledStarts(QStringView text, qsizetype begin, qsizetype end, std::size_t firstBreak,
-                                 WidthOf& widthOf, LongTextMemo& memo) const;
-    template <typename WidthOf>
-    void rememberHardLine(QStringView text, qsizetype begin, qsizetype end, bool spaceless, bool shaped,
-                          WidthOf& widthOf, LongTextMemo& memo) const;
-    // The break opportunities next to characters written without spaces in [begin, end), into
-    // FOpportunities; simple: the hard line is made of simple characters only.
-    void findOpportunities(QStringView text, qsizetype begin, qsizetype end, bool simple) const;
-    // Whether a line of text[begin, end) may break at `at`, begin < at < end, next to a
-    // character written without spaces, where Unicode's rules allow a break there.
-    static bool isOpportunityWhereAllowed(QStringView text, qsizetype begin, qsizetype end, qsizetype at);
-
+    // Fills the lines of one hard line, finding its breaks and sums first where they are not
+    // known yet and the width needs them (into breaks, and upTo by position).
+    template <typename Breaks, typename Sums, typename EmitLine>
+    void layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, Widths& widths, Breaks& breaks,
+                              Sums& upTo, EmitLine& emitLine) const;
+    // widthOf gives the hard line's sums and its width as one line; alone measures a line laid
+    // out alone (the same measure, or one that keeps what it measured).
+    template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
+    void layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone, Breaks& breaks,
+                        Sums& upTo, EmitLine& emitLine) const;
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
-    std::int32_t advance(CharClass::Slot context, char16_t c) const
-    {
-        const CharClass::Slot own = CharClass::slot(c);
-        const CharClass::Slot slot = own == CharClass::Common ? context : own;
-        std::int32_t* page = FPages[slot][c >> 8].get();
-        if (!page)
-            page = newPage(slot, c >> 8);
-        const std::int32_t value = page[c & 0xFF];
-        return value != kNotMeasured ? value : (page[c & 0xFF] = measureAdvance(slot, c));
-    }
-    // Pages are made as their characters are met, and each character measured when first met.
-    static constexpr std::int32_t kNotMeasured = -1;
-    std::int32_t* newPage(CharClass::Slot slot, int page) const;
-    std::int32_t measureAdvance(CharClass::Slot slot, char16_t c) const;
-    std::int32_t plainAdvance(const QString& text) const;
+    std::int32_t advance(CharClass::Slot context, char16_t c) const { return FGlyphs.advance(context, c); }
 
     QFont FFont;
     QFont FShapedFont;
     int FLineHeight = 0;
     int FAscent = 0;
-    // Latin-1 and Latin Extended-A in a Latin line, where they measure the same with no script
-    // around them: texts made only of them need no script at all.
-    static constexpr char16_t kLatinEnd = 0x180;
-    bool FLatinFast = false;
-    std::array<std::int32_t, kLatinEnd> FLatin{};
-    // The same advances for ASCII, where a space or a control character adds kNotAlone: a sum
-    // below it is the width of a text that takes one line at any width. Texts of up to
-    // kMostAlone units are summed so: their widths stay below kNotAlone (unless an advance
-    // exceeds 2^24 in 1/64 pixel, 262,144 pixels), and kNotAlone times their length far below
-    // the sum's limit.
-    static constexpr std::int64_t kNotAlone = std::int64_t(1) << 40;
-    static constexpr qsizetype kMostAlone = 65535;
-    std::array<std::int64_t, 128> FAscii{};
-    // Advances by script slot and page of 256 characters, in 1/64 pixel.
-    using Page = std::unique_ptr<std::int32_t[]>;
-    mutable std::array<std::array<Page, 256>, CharClass::SlotCount> FPages;
+    GlyphTable FGlyphs;
     mutable Shaper FShapes;
-    mutable LineCache FLines;
     mutable LineRenderer FRenderer;
-    // Scratch room for the break opportunities of one line of text.
-    mutable std::vector<qsizetype> FOpportunities;
-    mutable UnicodeLineBreaks FLineBreaks;
-    // Scratch room for the widths of one line as it grows.
-    mutable std::vector<int> FWidths;
-    // The memos of the last long texts broken, the most recently used first.
-    mutable std::vector<std::unique_ptr<LongTextMemo>> FMemos;
-    // The last long texts laid out without a memo: their lengths, hashes and widths.
-    struct Met
-    {
-        qsizetype length = -1;
-        std::size_t hash = 0;
-        int maxWidth = 0;
-    };
-    mutable std::array<Met, kMemos> FMet{};
-    mutable std::size_t FNextMet = 0;
+    // The paragraphs of the last long texts broken, the most recently used first.
+    static constexpr std::size_t kParagraphs = 4;
+    mutable std::vector<std::unique_ptr<Paragraph>> FParagraphs;
 };
 
 } // namespace text

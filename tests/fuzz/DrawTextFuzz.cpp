@@ -11,7 +11,6 @@
 // The input: the text's bytes, then the format, the width (two bytes, low first) and the font
 // (the last byte). A failed check prints what it saw and aborts, so that libFuzzer keeps the input.
 #include "platform/DrawText.h"
-#include "text/LineCache.h"
 #include "text/TextEngine.h"
 #include "tests/fuzz/QtFuzzEnvironment.h"
 
@@ -186,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Broken at other widths, as a resize breaks it, a long text is broken from what is remembered
     // of it: the lines must be those of breaking it afresh at each width.
-    if (wordBreak && text.size() >= text::LineCache::kShortest) {
+    if (wordBreak && text.size() >= text::TextEngine::kRemembered) {
         for (const int other : {width / 2 + 1, width + 37}) {
             std::vector<text::TextLine> remembered;
             engine.breakLines(text, other, remembered);
