@@ -126,9 +126,11 @@ bool CharClass::bySpacelessScript(char32_t c)
         break;
     }
     // The punctuation of those scripts, full-width forms, and pictographs, which are set like
-    // ideographs: one after another, breakable between any two.
-    return in(c, 0x3000, 0x303F) || in(c, 0xFF00, 0xFFEF) || in(c, 0x1F300, 0x1F5FF) || in(c, 0x1F600, 0x1F64F)
-           || in(c, 0x1F680, 0x1F6FF) || in(c, 0x1F900, 0x1FAFF);
+    // ideographs: one after another, breakable between any two (the symbols and dingbats of the
+    // Basic Multilingual Plane among them, where Unicode's rules allow it: a hot beverage, yes; a
+    // check mark between letters, no).
+    return in(c, 0x3000, 0x303F) || in(c, 0xFF00, 0xFFEF) || in(c, 0x2600, 0x27BF) || in(c, 0x1F300, 0x1F5FF)
+           || in(c, 0x1F600, 0x1F64F) || in(c, 0x1F680, 0x1F6FF) || in(c, 0x1F900, 0x1FAFF);
 }
 
 char16_t CharClass::representative(Slot slot)

@@ -50,6 +50,8 @@ inline bool writtenWithoutSpaces(char32_t c)
     static constexpr char32_t kBlocks[][2] = {
         {0x3000, 0x303F},   // CJK symbols and punctuation
         {0xFF00, 0xFFEF},   // half-width and full-width forms
+        {0x2600, 0x26FF},   // miscellaneous symbols
+        {0x2700, 0x27BF},   // dingbats
         {0x1F300, 0x1F5FF}, // miscellaneous symbols and pictographs
         {0x1F600, 0x1F64F}, // emoticons
         {0x1F680, 0x1F6FF}, // transport and map symbols

@@ -97,4 +97,25 @@ TEST_F(TextEngineRules, ControlCharactersTakeNoRoom)
     EXPECT_GT(engine.measure(u"a\u00A0b"_qs, 1000).width, engine.measure(u"ab"_qs, 1000).width);
 }
 
+// Pictographs wrap one after another wherever they stand: those of the Basic Multilingual
+// Plane (symbols and dingbats) as those beyond it do, where Unicode's rules allow a break next
+// to them. A symbol that Unicode keeps with the letters beside it stays there.
+TEST_F(TextEngineRules, PictographsOfEveryBlockWrap)
+{
+    const QString rows[] = {QString(20, QChar(0x2615)), QString(20, QChar(0x2600)), QString(20, QChar(0x2708)),
+                            QString(20, QChar(0x270C)), u"\U0001F600"_qs.repeated(20)};
+    for (const QString& row : rows) {
+        SCOPED_TRACE(units(row.left(2)));
+        const int oneLine = engine.measure(row, 100000).width;
+        const int limit = oneLine / 2 + 1;
+        std::vector<text::TextLine> lines;
+        engine.breakLines(row, limit, lines);
+        EXPECT_GE(lines.size(), 2u);
+        for (const text::TextLine& line : lines)
+            EXPECT_LE(line.width, limit);
+    }
+    EXPECT_EQ(engine.measure(u"a\u2713b"_qs, 1).lines, 1);
+    EXPECT_EQ(engine.measure(u"\u2615\u2615"_qs, 1).lines, 2);
+}
+
 } // namespace
