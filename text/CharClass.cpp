@@ -66,8 +66,9 @@ CharClass::Slot slotOfScript(QChar::Script script)
 bool isInvisibleCharacter(char16_t c)
 {
     // C0 controls other than the line breaks, DEL, C1 controls (which would also stop Qt's
-    // width measurement), and U+FFFC, for which Qt reports a negative advance.
-    return (c < 0x20 && c != u'\r' && c != u'\n') || in(c, 0x7F, 0x9F) || c == 0xFFFC;
+    // width measurement), U+FFFC, for which Qt reports a negative advance, and the soft hyphen:
+    // no line breaks at it, and it shows only where one does.
+    return (c < 0x20 && c != u'\r' && c != u'\n') || in(c, 0x7F, 0x9F) || c == 0xFFFC || c == 0xAD;
 }
 
 bool isAttachedCharacter(char16_t c)
@@ -88,7 +89,9 @@ std::unique_ptr<std::array<std::uint8_t, 0x10000>> buildTable()
     for (char32_t c = 0; c < 0x10000; ++c) {
         const auto u = static_cast<char16_t>(c);
         std::uint8_t value = 0;
-        if (isInvisibleCharacter(u))
+        if (u == 0xAD)
+            value = CharClass::Invisible; // set in the shaped font, as Latin text with it always was
+        else if (isInvisibleCharacter(u))
             value = std::uint8_t(CharClass::Common) | CharClass::Invisible;
         else if (u == u'\r' || u == u'\n')
             value = CharClass::Common;

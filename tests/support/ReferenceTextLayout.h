@@ -29,12 +29,13 @@ struct Line
 };
 
 // Whether a character takes no room and shows nothing: the control characters (Unicode's
-// category Cc: U+0000 to U+001F, U+007F to U+009F) but the line breaks, and U+FFFC.
+// category Cc: U+0000 to U+001F, U+007F to U+009F) but the line breaks, U+FFFC, and the soft
+// hyphen, which would show only where a line breaks at it, and none does.
 inline bool invisible(QChar c)
 {
     if (c == u'\r' || c == u'\n')
         return false;
-    return c.category() == QChar::Other_Control || c.unicode() == 0xFFFC;
+    return c.category() == QChar::Other_Control || c.unicode() == 0xFFFC || c.unicode() == 0xAD;
 }
 
 // Whether a code point is written without spaces between words, so that a line may break next
