@@ -1,6 +1,9 @@
 #include "text/ShapeCache.h"
 
 #include "text/CharClass.h"
+#include "text/EmojiFont.h"
+
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +22,19 @@ std::size_t ShapeCache::Hash::operator()(const KeyView& key) const noexcept
     return std::hash<std::u16string_view>()(key.text) * 31 + key.context;
 }
 
-ShapeCache::ShapeCache(const QFont& font) : FMetrics(font) {}
+ShapeCache::ShapeCache(const QFont& font) : FFont(font), FMetrics(font) {}
+
+qreal ShapeCache::emojiAdvanceOf(const QString& text) const
+{
+    // Its emoji in the colour font, as the line is drawn (see EmojiFont).
+    QTextLayout layout(text, FFont);
+    layout.setFormats(EmojiFont::formats(text, FFont));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    return line.horizontalAdvance();
+}
 
 const ShapeCache::Piece& ShapeCache::piece(QStringView text, QChar::Script context)
 {
@@ -80,7 +95,7 @@ ShapeCache::Piece ShapeCache::shape(QStringView text, QChar::Script context) con
 
 std::int32_t ShapeCache::advanceOf(const QString& text) const
 {
-    const qreal advance = FMetrics.horizontalAdvance(text);
+    const qreal advance = EmojiFont::inText(text) ? emojiAdvanceOf(text) : FMetrics.horizontalAdvance(text);
     return advance > 0 ? static_cast<std::int32_t>(std::min<qreal>(std::lround(advance * 64), 1 << 30)) : 0;
 }
 

@@ -82,7 +82,9 @@ private:
 
     Piece shape(QStringView text, QChar::Script context) const;
     std::int32_t advanceOf(const QString& text) const;
+    qreal emojiAdvanceOf(const QString& text) const;
 
+    QFont FFont;
     QFontMetricsF FMetrics;
     std::unordered_map<Key, Piece, Hash, Equal> FPieces;
     std::size_t FStoredUnits = 0;

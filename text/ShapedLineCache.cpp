@@ -1,5 +1,7 @@
 #include "text/ShapedLineCache.h"
 
+#include "text/EmojiFont.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -18,6 +20,7 @@ std::unique_ptr<QTextLayout> ShapedLineCache::layOut(const QFont& font, const QS
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    layout->setFormats(EmojiFont::formats(text, font));
     // Keep the shaped glyphs: drawing again uses them.
     layout->setCacheEnabled(true);
     layout->beginLayout();

@@ -1,6 +1,7 @@
 #include "text/ShapedPieceCache.h"
 
 #include "text/CharClass.h"
+#include "text/EmojiFont.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -70,6 +71,10 @@ ShapedPieceCache::Piece ShapedPieceCache::layOut(QStringView text, QChar::Script
         hidden.length = int(prefix);
         hidden.format.setForeground(Qt::transparent);
         formats.push_back(hidden);
+    }
+    for (QTextLayout::FormatRange emoji : EmojiFont::formats(piece.text, FFont)) {
+        emoji.start += int(prefix);
+        formats.push_back(emoji);
     }
     piece.layout = std::make_unique<QTextLayout>(laidOut, FFont);
     QTextOption option;

@@ -31,10 +31,15 @@ protected:
     {
         QImage image = text_test::blankImage(kWidth, kHeight);
         QPainter painter(&image);
-        painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        painter.drawText(kOrigin, text);
+        if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
+            // One layout line would end there: drawText draws on.
+            painter.setFont(font);
+            painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            painter.drawText(kOrigin, text);
+        } else {
+            reference::drawLine(painter, kOrigin, font, text, rightToLeft);
+        }
         return image;
     }
 

@@ -35,9 +35,8 @@ protected:
     {
         QImage image = text_test::blankImage(kWidth, kHeight);
         QPainter painter(&image);
-        painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(kOrigin, text);
+        reference::drawLine(painter, kOrigin, font, text, false);
         return image;
     }
 
