@@ -10,8 +10,9 @@
 // Usage: chat-bench [--quick] [--count N] [--scripts] [--accessibility]
 //   --quick          100,000 messages instead of 1,000,000, for a fast check that everything runs
 //   --count N        N messages
-//   --scripts        only the per-script table (first layouts of real text in many scripts, and
-//                    repaints with a 1,000,000-character message of each script in view)
+//   --scripts        only the per-script table (first layouts of real text in many scripts, warm
+//                    and in fresh processes, and repaints with a 1,000,000-character message of
+//                    each script in view)
 //   --accessibility  instead of the table above, what the accessibility bridge costs: Generate on
 //                    a real display with the bridge off and on, in child processes (needs an X
 //                    display and a session bus; scripts/bench-accessibility.sh provides both)
@@ -243,6 +244,7 @@ struct Options
     std::string script; // --script NAME: that script's rows alone
     bool accessibility = false;
     bool accessibilityProbe = false;
+    std::string coldProbe; // a child timing one first layout in a fresh process (see ScriptTable.h)
 };
 
 // Where the real text in many scripts is: $CHAT_TEXT_CORPORA, or the build's own folder.
@@ -269,6 +271,8 @@ Options parseOptions(int argc, char** argv)
             options.memoryProbe = true;
         } else if (std::strcmp(argv[i], kAccessibilityArgument) == 0) {
             options.accessibility = true;
+        } else if (std::strcmp(argv[i], kColdProbeArgument) == 0 && i + 1 < argc) {
+            options.coldProbe = argv[++i];
         } else if (std::strcmp(argv[i], kAccessibilityProbeArgument) == 0) {
             options.accessibilityProbe = true;
         } else {
@@ -798,6 +802,8 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     if (options.memoryProbe)
         return runMemoryProbe(options.count);
+    if (!options.coldProbe.empty())
+        return runColdProbe(options.coldProbe, options.script, options.count, corporaFolder());
     if (options.accessibilityProbe)
         return runAccessibilityProbe(options.count);
     if (options.accessibility)

@@ -5,9 +5,11 @@
 #include "text/TextEngine.h"
 #include "toolkit/TStringList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QProcess>
 
 #include <climits>
 #include <cstdio>
@@ -20,6 +22,10 @@ namespace {
 // of them once, which costs what it costs for any number of messages cycling through them.
 constexpr std::size_t kMostDistinct = 4000;
 constexpr qsizetype kLongMessage = 1000000;
+// First layouts in a fresh process are of at most this many messages, three runs each: the naive
+// loop then takes a second or so a run.
+constexpr int kMostCold = 100000;
+constexpr int kColdRuns = 3;
 
 struct Script
 {
@@ -34,6 +40,19 @@ constexpr Script kScripts[] = {
     {"Arabic", "arabic", 0.2},     {"Persian", "persian", 0.2},  {"Hindi", "hindi", 0.2},
     {"Thai", "thai", 0.2},         {"emoji-rich", "emoji", 0.2},
 };
+
+// In a fresh process the fonts' files are opened and their glyphs loaded on the way: the targets
+// there are looser, and alike for the scripts of each kind.
+double coldTarget(const Script& script) { return script.target <= 0.05 ? 0.1 : 0.25; }
+
+const Script* scriptNamed(const std::string& name)
+{
+    for (const Script& script : kScripts) {
+        if (name == script.name)
+            return &script;
+    }
+    return nullptr;
+}
 
 // Appends the records of one file to into.
 void readRecords(const QString& path, std::vector<QString>& into)
@@ -72,23 +91,49 @@ std::vector<QString> textsOf(const Script& script, const std::string& corpora)
     return texts;
 }
 
+// Seconds of the naive loop over count messages cycling through texts: Qt's word-wrapping
+// bounding rectangle of each.
+double naiveLoop(const std::vector<QString>& texts, std::size_t count, const QFont& font, int limit)
+{
+    const QFontMetrics metrics(font);
+    long long sum = 0;
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < count; ++i)
+        sum += metrics.boundingRect(QRect(0, 0, limit, INT_MAX), Qt::TextWordWrap, texts[i % texts.size()]).height();
+    const double seconds = secondsSince(start);
+    if (sum < 0)
+        std::printf("?");
+    return seconds;
+}
+
 // Seconds per message of the naive loop over texts.
 double naivePerMessage(const std::vector<QString>& texts, const QFont& font, int limit)
 {
-    const Figure figure = repeat(
-        [&] {
-            const QFontMetrics metrics(font);
-            long long sum = 0;
-            const auto start = Clock::now();
-            for (const QString& text : texts)
-                sum += metrics.boundingRect(QRect(0, 0, limit, INT_MAX), Qt::TextWordWrap, text).height();
-            const double seconds = secondsSince(start);
-            if (sum < 0)
-                std::printf("?");
-            return seconds;
-        },
-        6.0, 3);
+    const Figure figure = repeat([&] { return naiveLoop(texts, texts.size(), font, limit); }, 6.0, 3);
     return figure.median() / double(texts.size());
+}
+
+// A transcript of count messages cycling through texts, the participants taking turns.
+void fill(TChatControl* chat, const std::vector<QString>& texts, int count)
+{
+    for (int i = 0; i < count; ++i)
+        chat->AddMessage(static_cast<std::uint8_t>(i % 2), texts[static_cast<std::size_t>(i) % texts.size()]);
+}
+
+// The seconds a child process reports for kind ("first" or "naive"), or a negative number if
+// it failed.
+double coldRun(const char* kind, const Script& script, int count)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kColdProbeArgument), QString::fromLatin1(kind), QStringLiteral("--script"),
+                 QString::fromLatin1(script.name), QStringLiteral("--count"), QString::number(count)});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
 }
 
 struct LongMessageTimes
@@ -159,6 +204,32 @@ LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
 
 } // namespace
 
+const char* const kColdProbeArgument = "--cold-probe";
+
+int runColdProbe(const std::string& kind, const std::string& name, int count, const std::string& corpora)
+{
+    const Script* script = scriptNamed(name);
+    if (!script || (kind != "first" && kind != "naive"))
+        return 2;
+    const std::vector<QString> texts = textsOf(*script, corpora);
+    if (texts.empty())
+        return 1;
+    Transcript transcript;
+    TChatControl* chat = transcript.chat;
+    double seconds = 0;
+    if (kind == "first") {
+        fill(chat, texts, count);
+        const auto start = Clock::now();
+        chat->viewport()->repaint();
+        seconds = secondsSince(start);
+    } else {
+        seconds = naiveLoop(texts, std::size_t(count), chat->font(), chat->ClientWidth() / 2 - TChatControl::Margin);
+    }
+    std::printf("%.9f\n", seconds);
+    std::fflush(stdout);
+    return 0;
+}
+
 std::vector<std::pair<std::string, std::vector<QString>>> textsByScript(const std::string& corpora)
 {
     std::vector<std::pair<std::string, std::vector<QString>>> result;
@@ -197,8 +268,7 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
         progress(text);
         Transcript transcript;
         TChatControl* chat = transcript.chat;
-        for (int i = 0; i < count; ++i)
-            chat->AddMessage(static_cast<std::uint8_t>(i % 2), texts[static_cast<std::size_t>(i) % texts.size()]);
+        fill(chat, texts, count);
         const QFont font = chat->font();
         const int limit = chat->ClientWidth() / 2 - TChatControl::Margin;
         text::TextEngine::ForFont(font)->forget();
@@ -238,6 +308,34 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
                       naive.median() / count * 1e6);
         notes.push_back(text);
     }
+    // The same in fresh processes, the program's first layout and the naive loop each in a
+    // process of its own, in turn.
+    const int coldCount = std::min(count, kMostCold);
+    for (std::size_t k = 0; k < std::size(kScripts); ++k) {
+        const Script& script = kScripts[k];
+        if (textsByScript[k].empty())
+            continue;
+        std::snprintf(text, sizeof text, "%s: first layouts in fresh processes", script.name);
+        progress(text);
+        Figure first;
+        Figure naive;
+        for (int run = 0; run < kColdRuns; ++run) {
+            const double firstSeconds = coldRun("first", script, coldCount);
+            const double naiveSeconds = coldRun("naive", script, coldCount);
+            if (firstSeconds < 0 || naiveSeconds < 0)
+                break;
+            first.times.push_back(firstSeconds);
+            naive.times.push_back(naiveSeconds);
+        }
+        const std::string cold = formatCount(coldCount) + " " + script.name + " messages in a fresh process";
+        Row row = timedRow("first layout, " + cold, first, naive, "≤ " + formatRatio(coldTarget(script)) + " × naive", 0);
+        if (first.measured())
+            row.met = first.median() / naive.median() <= coldTarget(script) ? "yes" : "NO";
+        else
+            row.met = "failed";
+        rows.push_back(timedRow("naive loop, " + cold, naive, naive, "", 0));
+        rows.push_back(row);
+    }
     for (std::size_t k = 0; k < std::size(kScripts); ++k) {
         const Script& script = kScripts[k];
         const std::vector<QString>& texts = textsByScript[k];
@@ -258,7 +356,8 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
         notes.push_back(text);
     }
     std::printf("\nEvery script (first layout: nothing measured or shaped before; the naive loop is Qt's word-wrapping "
-                "bounding rectangle once per message over the same texts)\n\n");
+                "bounding rectangle once per message over the same texts; in a fresh process: each in a process of "
+                "its own, with no font loaded before)\n\n");
     printTable(rows);
     std::printf("\n");
     for (const std::string& line : notes)

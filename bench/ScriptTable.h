@@ -14,6 +14,14 @@ namespace bench {
 // "Chinese", "emoji-rich"), that script's rows alone.
 void runScriptTable(int count, const std::string& corpora, const std::string& only = {});
 
+// The argument that starts a child process of the benchmark timing one first layout in a process
+// of its own: followed by "first" (the transcript's first layout) or "naive" (the naive loop).
+extern const char* const kColdProbeArgument;
+
+// In such a child: times kind for count messages of the named script in this fresh process, with
+// nothing measured, shaped or loaded before, and prints the seconds. Returns the exit code.
+int runColdProbe(const std::string& kind, const std::string& script, int count, const std::string& corpora);
+
 // The texts the table measures for each script, by the table's name for it (up to 4,000 records
 // spread over its corpus); a script whose corpus is missing is left out.
 std::vector<std::pair<std::string, std::vector<QString>>> textsByScript(const std::string& corpora);

@@ -66,8 +66,9 @@ CharClass::Slot slotOfScript(QChar::Script script)
 bool isInvisibleCharacter(char16_t c)
 {
     // C0 controls other than the line breaks, DEL, C1 controls (which would also stop Qt's
-    // width measurement), and U+FFFC, for which Qt reports a negative advance.
-    return (c < 0x20 && c != u'\r' && c != u'\n') || in(c, 0x7F, 0x9F) || c == 0xFFFC;
+    // width measurement), U+FFFC, for which Qt reports a negative advance, and the soft hyphen:
+    // no line breaks at it, and it shows only where one does.
+    return (c < 0x20 && c != u'\r' && c != u'\n') || in(c, 0x7F, 0x9F) || c == 0xFFFC || c == 0xAD;
 }
 
 bool isAttachedCharacter(char16_t c)
@@ -88,7 +89,9 @@ std::unique_ptr<std::array<std::uint8_t, 0x10000>> buildTable()
     for (char32_t c = 0; c < 0x10000; ++c) {
         const auto u = static_cast<char16_t>(c);
         std::uint8_t value = 0;
-        if (isInvisibleCharacter(u))
+        if (u == 0xAD)
+            value = CharClass::Invisible; // set in the shaped font, as Latin text with it always was
+        else if (isInvisibleCharacter(u))
             value = std::uint8_t(CharClass::Common) | CharClass::Invisible;
         else if (u == u'\r' || u == u'\n')
             value = CharClass::Common;
@@ -126,9 +129,11 @@ bool CharClass::bySpacelessScript(char32_t c)
         break;
     }
     // The punctuation of those scripts, full-width forms, and pictographs, which are set like
-    // ideographs: one after another, breakable between any two.
-    return in(c, 0x3000, 0x303F) || in(c, 0xFF00, 0xFFEF) || in(c, 0x1F300, 0x1F5FF) || in(c, 0x1F600, 0x1F64F)
-           || in(c, 0x1F680, 0x1F6FF) || in(c, 0x1F900, 0x1FAFF);
+    // ideographs: one after another, breakable between any two (the symbols and dingbats of the
+    // Basic Multilingual Plane among them, where Unicode's rules allow it: a hot beverage, yes; a
+    // check mark between letters, no).
+    return in(c, 0x3000, 0x303F) || in(c, 0xFF00, 0xFFEF) || in(c, 0x2600, 0x27BF) || in(c, 0x1F300, 0x1F5FF)
+           || in(c, 0x1F600, 0x1F64F) || in(c, 0x1F680, 0x1F6FF) || in(c, 0x1F900, 0x1FAFF);
 }
 
 char16_t CharClass::representative(Slot slot)

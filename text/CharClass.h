@@ -40,7 +40,7 @@ public:
         // Unicode's line-breaking rules allow it.
         Spaceless = 0x10,
         // Takes no room and shows nothing (tabs, other control characters, the object
-        // replacement character): measured as zero and left out when drawn.
+        // replacement character, the soft hyphen): measured as zero and left out when drawn.
         Invisible = 0x20,
         // Must stay with the character before it (combining marks, joiners, variation
         // selectors, the second half of a surrogate pair): no line may start with it.

@@ -1,5 +1,6 @@
 #include "text/LineRenderer.h"
 
+#include "text/EmojiFont.h"
 #include "text/TextEngine.h"
 
 #include <QGlyphRun>
@@ -316,6 +317,7 @@ std::unique_ptr<QTextLayout> LineRenderer::layOutLine(const QFont& font, const Q
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    layout->setFormats(EmojiFont::formats(text, font));
     // Keep the shaped glyphs: drawing again uses them.
     layout->setCacheEnabled(true);
     layout->beginLayout();

@@ -1,6 +1,7 @@
 #include "text/Shaper.h"
 
 #include "text/CharClass.h"
+#include "text/EmojiFont.h"
 
 #include <QTextLayout>
 
@@ -14,9 +15,21 @@ namespace {
 // What is kept at the most, in UTF-16 units of piece text; past it the cache starts again.
 constexpr std::size_t kMostStoredUnits = std::size_t(1) << 22;
 
-std::int32_t fixedAdvance(const QFontMetricsF& metrics, const QString& text)
+// The advance of text as one line in font: its emoji in the colour emoji font, as it is drawn.
+qreal advanceWithEmoji(const QFont& font, const QString& text)
 {
-    const qreal advance = metrics.horizontalAdvance(text);
+    QTextLayout layout(text, font);
+    layout.setFormats(EmojiFont::formats(text, font));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    return line.horizontalAdvance();
+}
+
+std::int32_t fixedAdvance(const QFontMetricsF& metrics, const QFont& font, const QString& text)
+{
+    const qreal advance = EmojiFont::inText(text) ? advanceWithEmoji(font, text) : metrics.horizontalAdvance(text);
     return advance > 0 ? static_cast<std::int32_t>(std::min<qreal>(std::lround(advance * 64), 1 << 30)) : 0;
 }
 
@@ -93,7 +106,8 @@ Shaper::Entry& Shaper::entry(QStringView text, QChar::Script context, const Sett
     if (FStoredUnits > kMostStoredUnits)
         clear();
     FStoredUnits += view.size();
-    Entry made{measure(text, context, FMetrics[std::min<std::size_t>(font, FMetrics.size() - 1)]), nullptr};
+    const std::size_t index = std::min<std::size_t>(font, FMetrics.size() - 1);
+    Entry made{measure(text, context, FFonts[index], FMetrics[index]), nullptr};
     return FPieces
         .emplace(Key{std::u16string(view), key.context, key.rightToLeft, key.font, key.ratio}, std::move(made))
         .first->second;
@@ -119,7 +133,7 @@ Shaper::Shaped Shaper::shaped(QStringView text, QChar::Script context, const Set
     return Shaped{found.piece, std::move(glyphs)};
 }
 
-Shaper::Piece Shaper::measure(QStringView text, QChar::Script context, const QFontMetricsF& metrics)
+Shaper::Piece Shaper::measure(QStringView text, QChar::Script context, const QFont& font, const QFontMetricsF& metrics)
 {
     Piece result;
     for (qsizetype i = 0; i < text.size();) {
@@ -139,9 +153,9 @@ Shaper::Piece Shaper::measure(QStringView text, QChar::Script context, const QFo
     const QString prefix = prefixFor(context);
     if (!prefix.isEmpty()) {
         // Shaped after a character of the context's script, less that character's own advance.
-        result.advance = std::max(0, fixedAdvance(metrics, prefix + shown) - fixedAdvance(metrics, prefix));
+        result.advance = std::max(0, fixedAdvance(metrics, font, prefix + shown) - fixedAdvance(metrics, font, prefix));
     } else {
-        result.advance = fixedAdvance(metrics, shown);
+        result.advance = fixedAdvance(metrics, font, shown);
     }
     return result;
 }
@@ -169,6 +183,10 @@ std::shared_ptr<const Shaper::Glyphs> Shaper::layOut(QStringView text, QChar::Sc
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     glyphs->layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> emoji = EmojiFont::formats(shown, font);
+    for (QTextLayout::FormatRange& stretch : emoji)
+        stretch.start += glyphs->from;
+    glyphs->layout->setFormats(emoji);
     glyphs->layout->setCacheEnabled(true);
     glyphs->layout->beginLayout();
     QTextLine line = glyphs->layout->createLine();

@@ -156,7 +156,7 @@ private:
 
     Entry& entry(QStringView text, QChar::Script context, const Setting& setting);
     std::uint16_t fontIndex(const QFont* font);
-    Piece measure(QStringView text, QChar::Script context, const QFontMetricsF& metrics);
+    Piece measure(QStringView text, QChar::Script context, const QFont& font, const QFontMetricsF& metrics);
     std::shared_ptr<const Glyphs> layOut(QStringView text, QChar::Script context, const QFont& font,
                                          bool rightToLeft);
 

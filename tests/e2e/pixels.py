@@ -12,6 +12,10 @@ writes them). Colours are printed as RRGGBB, rectangles given as WxH+X+Y.
     pixels.py vivid IMAGE RECT                    how many pixels are of a vivid colour (channels
                                                   more than 90 apart): colour emoji, not the
                                                   bubbles' fills or text blended into them
+    pixels.py foreign IMAGE RECT                  how many pixels are not a shade of RECT's commonest
+                                                  colour (that colour blended with black, as text
+                                                  drawn on a bubble's fill is): colour glyphs of
+                                                  any hue, brown and grey ones included
     pixels.py bubbles IMAGE X TOP BOTTOM          the bubble outlines that column X crosses
                                                   between rows TOP and BOTTOM-1, "TOP LAST FILL"
                                                   a line ("cut" where an edge cuts one off)
@@ -116,6 +120,20 @@ def diff(a, ra, b, rb):
 
 def vivid(image, rect):
     return sum(1 for p in pixels_in(image, rect) if max(p) - min(p) > 90)
+
+
+def foreign(image, rect):
+    seen = {}
+    for p in pixels_in(image, rect):
+        seen[p] = seen.get(p, 0) + 1
+    fill = max(seen, key=seen.get)
+    norm = sum(c * c for c in fill) or 1
+    count = 0
+    for p, n in seen.items():
+        t = max(0.0, min(1.0, sum(a * b for a, b in zip(p, fill)) / norm))
+        if max(abs(a - t * b) for a, b in zip(p, fill)) > 24:
+            count += n
+    return count
 
 
 def ink(image, rect):
@@ -234,6 +252,8 @@ def main(argv):
         print(diff(image, parse_rect(args[0], image), other, parse_rect(args[2], other)))
     elif command == "vivid":
         print(vivid(image, parse_rect(args[0], image)))
+    elif command == "foreign":
+        print(foreign(image, parse_rect(args[0], image)))
     elif command == "ink":
         print(*ink(image, parse_rect(args[0], image)))
     elif command == "bubbles":

@@ -7,9 +7,12 @@
 // from Unicode's own properties as Qt reports them, so that an error in those tables shows as
 // a difference instead of being made twice.
 
+#include "text/EmojiFont.h"
 #include "text/TextLine.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -29,12 +32,13 @@ struct Line
 };
 
 // Whether a character takes no room and shows nothing: the control characters (Unicode's
-// category Cc: U+0000 to U+001F, U+007F to U+009F) but the line breaks, and U+FFFC.
+// category Cc: U+0000 to U+001F, U+007F to U+009F) but the line breaks, U+FFFC, and the soft
+// hyphen, which would show only where a line breaks at it, and none does.
 inline bool invisible(QChar c)
 {
     if (c == u'\r' || c == u'\n')
         return false;
-    return c.category() == QChar::Other_Control || c.unicode() == 0xFFFC;
+    return c.category() == QChar::Other_Control || c.unicode() == 0xFFFC || c.unicode() == 0xAD;
 }
 
 // Whether a code point is written without spaces between words, so that a line may break next
@@ -50,6 +54,8 @@ inline bool writtenWithoutSpaces(char32_t c)
     static constexpr char32_t kBlocks[][2] = {
         {0x3000, 0x303F},   // CJK symbols and punctuation
         {0xFF00, 0xFFEF},   // half-width and full-width forms
+        {0x2600, 0x26FF},   // miscellaneous symbols
+        {0x2700, 0x27BF},   // dingbats
         {0x1F300, 0x1F5FF}, // miscellaneous symbols and pictographs
         {0x1F600, 0x1F64F}, // emoticons
         {0x1F680, 0x1F6FF}, // transport and map symbols
@@ -70,6 +76,111 @@ inline QString drawnText(QStringView line)
     return result;
 }
 
+// The emoji sequences Unicode lists (emoji-test.txt, from Debian's package unicode-data): those
+// shown as emoji on their own (all but the single pictographs listed as unqualified, which are
+// text by default), and all of them, which a joiner after another sequence joins to it.
+struct ListedEmoji
+{
+    QSet<QString> shown;
+    QSet<QString> all;
+};
+
+inline const ListedEmoji& listedEmoji()
+{
+    static const ListedEmoji listed = [] {
+        ListedEmoji result;
+        QFile file(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw.left(raw.indexOf('#'))).trimmed();
+            const qsizetype semicolon = line.indexOf(u';');
+            if (semicolon < 0)
+                continue;
+            std::u32string codes;
+            for (QStringView code : QStringView(line).left(semicolon).split(u' ', Qt::SkipEmptyParts))
+                codes += char32_t(code.toUInt(nullptr, 16));
+            const QString sequence = QString::fromUcs4(codes.data(), qsizetype(codes.size()));
+            result.all.insert(sequence);
+            if (!(codes.size() == 1 && line.mid(semicolon + 1).trimmed() == u"unqualified"))
+                result.shown.insert(sequence);
+        }
+        return result;
+    }();
+    return listed;
+}
+
+// The length of the longest sequence of set that starts at text[i] and is not asked for as text
+// (U+FE0E after it), or 0.
+inline qsizetype longestListed(const QString& text, qsizetype i, const QSet<QString>& set)
+{
+    for (qsizetype length = std::min<qsizetype>(32, text.size() - i); length > 0; --length) {
+        const bool endsWell = i + length == text.size() || !text[i + length].isLowSurrogate();
+        const bool textAsked = i + length < text.size() && text[i + length].unicode() == 0xFE0E;
+        if (endsWell && !textAsked && set.contains(text.mid(i, length)))
+            return length;
+    }
+    return 0;
+}
+
+// The stretches of text set in the colour emoji font: at each place, the longest listed sequence
+// shown as emoji that starts there, with what joiners join to it.
+inline QList<QTextLayout::FormatRange> emojiStretches(const QString& text, const QFont& font)
+{
+    QList<QTextLayout::FormatRange> stretches;
+    if (text::EmojiFont::family().isEmpty())
+        return stretches;
+    const ListedEmoji& listed = listedEmoji();
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype found = longestListed(text, i, listed.shown);
+        if (found == 0) {
+            ++i;
+            continue;
+        }
+        while (i + found < text.size() && text[i + found].unicode() == 0x200D) {
+            const qsizetype joined = longestListed(text, i + found + 1, listed.all);
+            if (joined == 0)
+                break;
+            found += 1 + joined;
+        }
+        QTextLayout::FormatRange stretch;
+        stretch.start = int(i);
+        stretch.length = int(found);
+        stretch.format.setFont(text::EmojiFont::beside(font));
+        stretches.push_back(stretch);
+        i += found;
+    }
+    return stretches;
+}
+
+// Qt's layout of text as one line in font, set in the given direction, starting at the origin
+// whatever its direction (as QPainter::drawText starts it), its emoji in the colour font: what a
+// line of text drawn is compared with.
+inline void layOutLine(QTextLayout& layout, const QFont& font, bool rightToLeft)
+{
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.setFormats(emojiStretches(layout.text(), font));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
+    layout.endLayout();
+}
+
+// Draws text as Qt draws it as one line (see layOutLine), with the painter's pen, the left end of
+// its baseline at origin.
+inline void drawLine(QPainter& painter, QPointF origin, const QFont& font, const QString& text, bool rightToLeft)
+{
+    QTextLayout layout(text);
+    layOutLine(layout, font, rightToLeft);
+    layout.draw(&painter, origin);
+}
+
 // The width Qt's layout gives a line of text in font, rounded up to whole pixels.
 inline int lineWidth(const QFont& font, QStringView line)
 {
@@ -77,6 +188,7 @@ inline int lineWidth(const QFont& font, QStringView line)
     if (drawn.isEmpty())
         return 0;
     QTextLayout layout(drawn, font);
+    layout.setFormats(emojiStretches(drawn, font));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);

@@ -241,6 +241,31 @@ TEST_F(DrawTextPaint, AmpersandIsDrawn)
     EXPECT_GT(withCount, withoutCount + 10);
 }
 
+// The soft hyphen shows nothing where no line breaks at it: a line with it draws what the line
+// without it draws, wherever it stands (Qt itself would draw one at a text's end, and before an
+// emoji).
+TEST_F(DrawTextPaint, SoftHyphenShowsNothing)
+{
+    const struct
+    {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {u"hello world\u00AD"_qs, u"hello world"_qs},
+        {u"co\u00ADop"_qs, u"coop"_qs},
+        {u"see\u00AD\U0001F600"_qs, u"see\U0001F600"_qs},
+        {u"\u05E9\u05DC\u00AD"_qs, u"\u05E9\u05DC"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        for (UINT format : {UINT(DT_LEFT), UINT(DT_RIGHT)}) {
+            const QImage with = draw(c.text, {10, 10, 190, 40}, format);
+            const QImage without = draw(c.shown, {10, 10, 190, 40}, format);
+            EXPECT_EQ(with, without) << (format == DT_RIGHT ? "right" : "left");
+        }
+    }
+}
+
 // Marks that hang below a line (Devanagari vowel signs under a conjunct) reach into the box of
 // the line below: every background is painted before any text, so the next line's background
 // does not cover them.

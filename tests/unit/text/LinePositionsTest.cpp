@@ -29,17 +29,9 @@ struct QtLine
 {
     QtLine(const TextEngine& engine, QStringView text, const TextLine& line)
         : shown(reference::drawnText(text.sliced(line.start, line.length))),
-          layout(shown, text_test::drawnFont(engine, text))
+          layout(shown)
     {
-        QTextOption option;
-        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine l = layout.createLine();
-        l.setLineWidth(1e9);
-        layout.endLayout();
+        reference::layOutLine(layout, text_test::drawnFont(engine, text), text.isRightToLeft());
         // Where each shown unit stands in the text.
         for (qsizetype i = line.start; i < line.start + line.length; ++i) {
             if (!reference::invisible(text[i]))

@@ -1,7 +1,7 @@
 // Lines are drawn from what they were measured with: glyph tables for simple characters, the
 // glyph runs of each shaped piece, Qt's layout of a whole line where directions mix. Drawn so,
 // the first time and again, a line must be the very pixels QPainter::drawText gives it in the
-// same font and direction, for real text of every script, whichever way it is drawn; and a line
+// same font and direction (its emoji set in the colour emoji font), for real text of every script, whichever way it is drawn; and a line
 // cut to what is visible must draw there what the whole line draws.
 
 #include "tests/support/ReferenceTextLayout.h"
@@ -42,14 +42,28 @@ protected:
         return image;
     }
 
+    // Qt's drawing of a line: drawText's, but with the line's emoji in the colour emoji font
+    // (as Qt's own layout of the line sets them with those stretches, see ReferenceTextLayout.h).
+    void drawByQt(QPainter& painter, QPoint origin, const QString& text, const QString& shown) const
+    {
+        const QFont& font = text_test::drawnFont(engine, text);
+        const bool rightToLeft = text.isRightToLeft();
+        if (shown.contains(QChar::LineSeparator) || shown.contains(QChar::ParagraphSeparator)) {
+            // A layout would end its line there, where drawText draws on.
+            painter.setFont(font);
+            painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            painter.drawText(origin, shown);
+        } else {
+            reference::drawLine(painter, origin, font, shown, rightToLeft);
+        }
+    }
+
     QImage drawnByQt(const QString& text, const TextLine& line, qreal ratio = 1) const
     {
         QImage image = blank(ratio);
         QPainter painter(&image);
-        painter.setFont(text_test::drawnFont(engine, text));
         painter.setPen(Qt::black);
-        painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        painter.drawText(kOrigin, reference::drawnText(QStringView(text).sliced(line.start, line.length)));
+        drawByQt(painter, kOrigin, text, reference::drawnText(QStringView(text).sliced(line.start, line.length)));
         return image;
     }
 
@@ -186,14 +200,15 @@ TEST_F(LineRendererTest, DrawsWhatIsVisibleOfALongLineAsTheWholeLineDrawsIt)
         ASSERT_EQ(whole, drawnByQt(word, line)) << "whole: " << word.left(12).toStdString();
         for (int shift : {0, 1}) {
             // The same word moved to the left so that its right end is in view.
-            const qreal width = QFontMetricsF(text_test::drawnFont(engine, word)).horizontalAdvance(word);
+            QTextLayout laidOut(word);
+            reference::layOutLine(laidOut, text_test::drawnFont(engine, word), false);
+            const qreal width = laidOut.lineAt(0).naturalTextWidth();
             const int left = shift == 0 ? 0 : -int(width) + kWidth - 40;
             QImage expected = blank(1);
             {
                 QPainter painter(&expected);
-                painter.setFont(text_test::drawnFont(engine, word));
                 painter.setPen(Qt::black);
-                painter.drawText(kOrigin + QPoint(left, 0), word);
+                drawByQt(painter, kOrigin + QPoint(left, 0), word, word);
             }
             QImage cut = blank(1);
             {

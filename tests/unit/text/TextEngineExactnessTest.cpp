@@ -209,6 +209,8 @@ TEST_F(TextEngineExactness, MixedUnicode)
         u"office"_qs, u"affluent"_qs, u"fjord"_qs, u"\uFB01ne"_qs, u"co\u00ADoperation"_qs, u"re\u00ADenter"_qs,
         u"tab\there"_qs, u"\t"_qs, u"no\u00A0break"_qs, u"well-known"_qs, u"and/or"_qs, u"a&b"_qs,
         u"AVAWAY"_qs, u"Hello"_qs, u"\n"_qs, u"\r\n"_qs,
+        // Symbols and dingbats, some emoji by default, some not.
+        u"\u2615\u2615\u2615"_qs, u"\u26A1"_qs, u"\u2764\uFE0F"_qs, u"a\u2713b"_qs, u"\u263A\u263A"_qs, u"\u27A1"_qs,
         // Digits and punctuation within a word of another script take their font from it.
         u"한국어123"_qs, u"漢字4.5"_qs, u"Привет!"_qs, u"עולם42"_qs,
     };

@@ -66,8 +66,9 @@ TEST_F(TextEngineRules, NoBreakNextToAJoiner)
     }
 }
 
-// Control characters, C0 (but CR and LF, which end lines) and C1 to U+009F, and U+FFFC take no
-// room and show nothing: a text with them measures as the text without them, at any width.
+// Control characters, C0 (but CR and LF, which end lines) and C1 to U+009F, U+FFFC and the soft
+// hyphen take no room and show nothing: a text with them measures as the text without them, at
+// any width.
 TEST_F(TextEngineRules, ControlCharactersTakeNoRoom)
 {
     const struct
@@ -83,6 +84,11 @@ TEST_F(TextEngineRules, ControlCharactersTakeNoRoom)
         {u"\u0436\u009F\u0436 \u05D0\u0090\u05D1"_qs, u"\u0436\u0436 \u05D0\u05D1"_qs},
         {u"\u4E00\u009F\u4E00\u0081\u4E00"_qs, u"\u4E00\u4E00\u4E00"_qs},
         {u"\u0627\u009F\u0644"_qs, u"\u0627\u0644"_qs},
+        // The soft hyphen, where no line breaks at it: at the end, within a word, before an emoji.
+        {u"hello world\u00AD"_qs, u"hello world"_qs},
+        {u"co\u00ADoperation"_qs, u"cooperation"_qs},
+        {u"\u00AD\u00ADx"_qs, u"x"_qs},
+        {u"see\u00AD\U0001F600 you"_qs, u"see\U0001F600 you"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(units(c.text));
@@ -95,6 +101,27 @@ TEST_F(TextEngineRules, ControlCharactersTakeNoRoom)
     }
     // The first character past the controls takes room.
     EXPECT_GT(engine.measure(u"a\u00A0b"_qs, 1000).width, engine.measure(u"ab"_qs, 1000).width);
+}
+
+// Pictographs wrap one after another wherever they stand: those of the Basic Multilingual
+// Plane (symbols and dingbats) as those beyond it do, where Unicode's rules allow a break next
+// to them. A symbol that Unicode keeps with the letters beside it stays there.
+TEST_F(TextEngineRules, PictographsOfEveryBlockWrap)
+{
+    const QString rows[] = {QString(20, QChar(0x2615)), QString(20, QChar(0x2600)), QString(20, QChar(0x2708)),
+                            QString(20, QChar(0x270C)), u"\U0001F600"_qs.repeated(20)};
+    for (const QString& row : rows) {
+        SCOPED_TRACE(units(row.left(2)));
+        const int oneLine = engine.measure(row, 100000).width;
+        const int limit = oneLine / 2 + 1;
+        std::vector<text::TextLine> lines;
+        engine.breakLines(row, limit, lines);
+        EXPECT_GE(lines.size(), 2u);
+        for (const text::TextLine& line : lines)
+            EXPECT_LE(line.width, limit);
+    }
+    EXPECT_EQ(engine.measure(u"a\u2713b"_qs, 1).lines, 1);
+    EXPECT_EQ(engine.measure(u"\u2615\u2615"_qs, 1).lines, 2);
 }
 
 } // namespace
