@@ -14,14 +14,10 @@ namespace text {
 
 namespace {
 
-// Whether the bidirectional algorithm may set c against the order of a line of text written
-// left to right (it is written right to left, or is a control of direction).
-bool isReorderedLeftToRight(char32_t c)
+// Whether d is a control of direction: embeddings, overrides, isolates and their ends.
+bool isDirectionControl(QChar::Direction d)
 {
-    switch (QChar::direction(c)) {
-    case QChar::DirR:
-    case QChar::DirAL:
-    case QChar::DirAN:
+    switch (d) {
     case QChar::DirRLE:
     case QChar::DirRLO:
     case QChar::DirLRE:
@@ -35,22 +31,19 @@ bool isReorderedLeftToRight(char32_t c)
     }
 }
 
+// Whether the bidirectional algorithm may set c against the order of a line of text written
+// left to right (it is written right to left, or is a control of direction).
+bool isReorderedLeftToRight(char32_t c)
+{
+    const QChar::Direction d = QChar::direction(c);
+    return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN || isDirectionControl(d);
+}
+
 // The same for a line written right to left: what is written left to right, or controls.
 bool isReorderedRightToLeft(char32_t c)
 {
-    switch (QChar::direction(c)) {
-    case QChar::DirL:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirPDF:
-    case QChar::DirRLI:
-    case QChar::DirLRI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return true;
-    default: return false;
-    }
+    const QChar::Direction d = QChar::direction(c);
+    return d == QChar::DirL || isDirectionControl(d);
 }
 
 qreal devicePixelRatioOf(const QPainter& painter)

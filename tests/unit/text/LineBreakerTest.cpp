@@ -19,6 +19,18 @@ using text::LineBreaker;
 
 namespace {
 
+// A text of 1 to longest characters of letters, about one in spaceOdds of them a space.
+QString randomText(std::mt19937& random, const QString& letters, int longest, int spaceOdds)
+{
+    QString s;
+    const int length = std::uniform_int_distribution<int>(1, longest)(random);
+    for (int i = 0; i < length; ++i) {
+        const bool space = std::uniform_int_distribution<int>(0, spaceOdds - 1)(random) == 0;
+        s += space ? QChar(u' ') : letters[int(random() % unsigned(letters.size()))];
+    }
+    return s;
+}
+
 // Advances in 1/64 pixel: letters 10 px, 'i' a little over 3 px, 'W' 15.5 px, spaces 5 px.
 std::int64_t advance(QChar c)
 {
@@ -106,12 +118,8 @@ TEST(LineBreaker, FillsGreedilyOverFixedAdvances)
 TEST(LineBreaker, SameLinesAsTryingEveryBreak)
 {
     std::mt19937 random(20240611);
-    const QString letters = u"abiW"_qs;
     for (int round = 0; round < 2000; ++round) {
-        QString s;
-        const int length = std::uniform_int_distribution<int>(1, 120)(random);
-        for (int i = 0; i < length; ++i)
-            s += std::uniform_int_distribution<int>(0, 4)(random) == 0 ? QChar(u' ') : letters[random() % 4];
+        const QString s = randomText(random, u"abiW"_qs, 120, 5);
         const FixedLine line(s);
         const int width = std::uniform_int_distribution<int>(0, 200)(random);
         // Plain greedy filling: breaks tried one after the other.
@@ -305,12 +313,8 @@ TEST(LineBreaker, LinesThatStartWithoutContextAreMeasuredAlone)
 TEST(LineBreaker, SameLinesAsMeasuringEveryLineAlone)
 {
     std::mt19937 random(777);
-    const QString letters = u"ax1"_qs;
     for (int round = 0; round < 3000; ++round) {
-        QString s;
-        const int length = std::uniform_int_distribution<int>(1, 60)(random);
-        for (int i = 0; i < length; ++i)
-            s += std::uniform_int_distribution<int>(0, 3)(random) == 0 ? QChar(u' ') : letters[random() % 3];
+        const QString s = randomText(random, u"ax1"_qs, 60, 4);
         const ContextLine line(s);
         const int width = std::uniform_int_distribution<int>(0, 150)(random);
         ASSERT_EQ(line.broken(width), line.expected(width)) << '"' << s.toStdString() << "\" at width " << width;
