@@ -2,6 +2,7 @@
 
 #include "text/CharClass.h"
 #include "text/EmojiFont.h"
+#include "text/EmojiSequence.h"
 
 #include <QTextLayout>
 
@@ -73,10 +74,18 @@ Shaper::~Shaper() = default;
 
 QChar::Script Shaper::contextOf(QStringView text, QChar::Script context)
 {
-    // Only a piece that starts without a script of its own depends on what comes before it.
-    qsizetype start = 0;
-    const QChar::Script first = text.isEmpty() ? QChar::Script_Common : QChar::script(CharClass::next(text, start));
-    return CharClass::hasScript(first) ? QChar::Script_Common : context;
+    // Only a piece that starts without a script of its own depends on what comes before it, and
+    // not through its emoji, which the colour font sets whatever comes before them: a piece of
+    // emoji alone, or emoji and then a character of a script, takes no context.
+    const bool colour = !EmojiFont::family().isEmpty();
+    for (qsizetype at = 0; at < text.size();) {
+        if (const qsizetype emoji = colour ? EmojiSequence::lengthAt(text, at) : 0; emoji > 0) {
+            at += emoji;
+            continue;
+        }
+        return CharClass::hasScript(QChar::script(CharClass::next(text, at))) ? QChar::Script_Common : context;
+    }
+    return QChar::Script_Common;
 }
 
 std::uint16_t Shaper::fontIndex(const QFont* font)

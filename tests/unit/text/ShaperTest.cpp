@@ -95,6 +95,22 @@ TEST_F(ShaperTest, APieceWithAScriptOfItsOwnIgnoresTheContext)
     EXPECT_EQ(shaper.shapings(), shapings);
 }
 
+// Emoji are set in the colour emoji font whatever comes before them: a piece of emoji, or of
+// emoji and then a letter, ignores the context too; one whose digits come first does not.
+TEST_F(ShaperTest, EmojiIgnoreTheContext)
+{
+    for (const QString& piece : {u"\U0001F600\u2764\uFE0F"_qs, u"\U0001F44D\U0001F3FDok"_qs}) {
+        const Shaper::Shaped alone = shaper.shaped(piece, QChar::Script_Common, {});
+        const std::size_t shapings = shaper.shapings();
+        EXPECT_EQ(shaper.shaped(piece, QChar::Script_Han, {}).glyphs, alone.glyphs);
+        EXPECT_EQ(&shaper.piece(piece, QChar::Script_Cyrillic), &alone.piece);
+        EXPECT_EQ(shaper.shapings(), shapings) << piece.toStdString();
+    }
+    const QString digitsFirst = u"12\U0001F600"_qs;
+    const Shaper::Shaped alone = shaper.shaped(digitsFirst, QChar::Script_Common, {});
+    EXPECT_NE(shaper.shaped(digitsFirst, QChar::Script_Han, {}).glyphs, alone.glyphs);
+}
+
 // The glyphs are those of the measure: the piece's glyph runs span exactly its advance, in the
 // font it was asked for, and a piece after a context script holds no glyph of the character
 // that gives it the script.
