@@ -144,8 +144,8 @@ struct LongMessageTimes
     double worst() const { return std::max({scroll, post, resize}); }
 };
 
-// Repaints with a 1,000,000-character message of the script at the bottom of the view.
-LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
+// A 1,000,000-character message of the texts, one after another with a space between them.
+QString longMessageOf(const std::vector<QString>& texts)
 {
     QString message;
     message.reserve(kLongMessage + 4096);
@@ -154,7 +154,12 @@ LongMessageTimes measureLongMessage(const std::vector<QString>& texts)
         message += u' ';
     }
     message.truncate(kLongMessage);
+    return message;
+}
 
+// Repaints with the message at the bottom of the view.
+LongMessageTimes measureLongMessage(const QString& message)
+{
     Transcript transcript;
     TChatControl* chat = transcript.chat;
     chat->AddMessage(0, u"Here it comes:");
@@ -343,7 +348,7 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
             continue;
         std::snprintf(text, sizeof text, "%s: a 1,000,000-character message", script.name);
         progress(text);
-        const LongMessageTimes times = measureLongMessage(texts);
+        const LongMessageTimes times = measureLongMessage(longMessageOf(texts));
         Figure worst;
         worst.times.push_back(times.worst());
         Row row = timedRow(std::string("repaint with a 1,000,000-character ") + script.name + " message in view, slowest",
@@ -354,6 +359,33 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
                       formatSeconds(times.scroll).c_str(), formatSeconds(times.post).c_str(),
                       formatSeconds(times.resize).c_str());
         notes.push_back(text);
+    }
+    // Runs with no break in them, which a line cannot end within: each is measured and shaped
+    // once, then served from what was kept.
+    const struct
+    {
+        const char* name;
+        QString text;
+    } runs[] = {
+        {"a chain of 100,000 emoji joined by U+200D", u"\U0001F600\u200D"_qs.repeated(100000)},
+        {"a letter and 1,000,000 combining marks", u"a"_qs + QString(1000000, QChar(0x0301))},
+        {"a word of 1,000,000 letters", QString(1000000, u'm')},
+    };
+    if (only.empty()) {
+        for (const auto& run : runs) {
+            progress(run.name);
+            const LongMessageTimes times = measureLongMessage(run.text);
+            Figure worst;
+            worst.times.push_back(times.worst());
+            Row row = timedRow(std::string("repaint with ") + run.name + " in view, slowest", worst, Figure(),
+                               "≤ 100 ms", 0.1);
+            row.runs = "3×";
+            rows.push_back(row);
+            std::snprintf(text, sizeof text, "%s: scroll %s, post %s, resize %s", run.name,
+                          formatSeconds(times.scroll).c_str(), formatSeconds(times.post).c_str(),
+                          formatSeconds(times.resize).c_str());
+            notes.push_back(text);
+        }
     }
     std::printf("\nEvery script (first layout: nothing measured or shaped before; the naive loop is Qt's word-wrapping "
                 "bounding rectangle once per message over the same texts; in a fresh process: each in a process of "

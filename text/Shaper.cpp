@@ -129,16 +129,20 @@ Shaper::Shaped Shaper::shaped(QStringView text, QChar::Script context, const Set
         return Shaped{found.piece, found.glyphs};
     const QFont& font = FFonts[std::min<std::size_t>(fontIndex(setting.font), FFonts.size() - 1)];
     std::shared_ptr<const Glyphs> glyphs = layOut(text, contextOf(text, context), font, setting.rightToLeft);
-    if (text.size() > kLongestKept)
+    const std::size_t units = std::size_t(text.size());
+    if (units > kMostUnitsWithGlyphs)
         return Shaped{found.piece, std::move(glyphs)};
-    found.glyphs = glyphs;
-    if (FWithGlyphs.size() < kMostWithGlyphs) {
-        FWithGlyphs.push_back(&found);
-    } else {
-        FWithGlyphs[FNextToRelease]->glyphs.reset();
-        FWithGlyphs[FNextToRelease] = &found;
-        FNextToRelease = (FNextToRelease + 1) % kMostWithGlyphs;
+    // The pieces that got their glyphs first give them up first, once there are too many or
+    // they are too long together.
+    while (!FWithGlyphs.empty()
+           && (FWithGlyphs.size() >= kMostWithGlyphs || FUnitsWithGlyphs + units > kMostUnitsWithGlyphs)) {
+        FWithGlyphs.front().first->glyphs.reset();
+        FUnitsWithGlyphs -= FWithGlyphs.front().second;
+        FWithGlyphs.pop_front();
     }
+    found.glyphs = glyphs;
+    FWithGlyphs.emplace_back(&found, units);
+    FUnitsWithGlyphs += units;
     return Shaped{found.piece, std::move(glyphs)};
 }
 
@@ -223,7 +227,7 @@ void Shaper::clear()
 {
     FPieces.clear();
     FWithGlyphs.clear();
-    FNextToRelease = 0;
+    FUnitsWithGlyphs = 0;
     FStoredUnits = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,12 +70,13 @@ public:
         const QFont* font = nullptr;
     };
 
-    // Pieces longer than this are shaped for drawing without their glyphs being kept: they are
-    // rare, and costly to keep.
-    static constexpr qsizetype kLongestKept = 4096;
-    // How many pieces keep their glyphs at the most, those that got them first giving them up
-    // first.
+    // How many pieces keep their glyphs at the most, and how many UTF-16 units they hold
+    // together, those that got them first giving them up first. A long run with no break (a
+    // chain of emoji joined by U+200D, a letter with a million marks) is one piece that Qt takes
+    // seconds to shape: kept, it is shaped once, not at every paint. A piece longer than all of
+    // that is not kept.
     static constexpr std::size_t kMostWithGlyphs = 4096;
+    static constexpr std::size_t kMostUnitsWithGlyphs = std::size_t(1) << 21;
 
     explicit Shaper(const QFont& font);
     ~Shaper();
@@ -166,10 +168,9 @@ private:
     std::unordered_map<Key, Entry, Hash, Equal> FPieces;
     std::size_t FStoredUnits = 0;
     std::size_t FShapings = 0;
-    // The entries that keep glyphs, in the order they got them; the next to give them up at
-    // FNextToRelease once there are kMostWithGlyphs.
-    std::vector<Entry*> FWithGlyphs;
-    std::size_t FNextToRelease = 0;
+    // The entries that keep glyphs, in the order they got them, with the units of each.
+    std::deque<std::pair<Entry*, std::size_t>> FWithGlyphs;
+    std::size_t FUnitsWithGlyphs = 0;
 };
 
 } // namespace text

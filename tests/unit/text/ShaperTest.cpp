@@ -111,6 +111,24 @@ TEST_F(ShaperTest, EmojiIgnoreTheContext)
     EXPECT_NE(shaper.shaped(digitsFirst, QChar::Script_Han, {}).glyphs, alone.glyphs);
 }
 
+// A long run with no break keeps its glyphs, so that it is shaped once whatever the paints; the
+// pieces that got glyphs first give them up once the units kept together would pass the bound.
+TEST_F(ShaperTest, LongPiecesKeepTheirGlyphsWithinTheBound)
+{
+    const QString chain = u"\U0001F600\u200D"_qs.repeated(5000);
+    const Shaper::Shaped first = shaper.shaped(chain, QChar::Script_Common, {});
+    const std::size_t shapings = shaper.shapings();
+    EXPECT_EQ(shaper.shaped(chain, QChar::Script_Common, {}).glyphs, first.glyphs);
+    EXPECT_EQ(shaper.shapings(), shapings);
+    // Long pieces that hold more together than the bound: the chain gives its glyphs up.
+    const qsizetype length = qsizetype(Shaper::kMostUnitsWithGlyphs / 2);
+    shaper.shaped(QString(length, u'a'), QChar::Script_Common, {});
+    shaper.shaped(QString(length, u'b'), QChar::Script_Common, {});
+    const std::size_t before = shaper.shapings();
+    EXPECT_NE(shaper.shaped(chain, QChar::Script_Common, {}).glyphs, first.glyphs);
+    EXPECT_EQ(shaper.shapings(), before + 1);
+}
+
 // The glyphs are those of the measure: the piece's glyph runs span exactly its advance, in the
 // font it was asked for, and a piece after a context script holds no glyph of the character
 // that gives it the script.
