@@ -31,7 +31,9 @@ namespace text {
 //    further spaces start the next line. A run with no break in it that is wider than the
 //    width is never split: it takes a line of its own.
 //  - Every character is measured and drawn as it stands (no mnemonic prefixes). Tabs, other
-//    control characters and U+FFFC take no room and show nothing. Empty text is one empty line.
+//    control characters, U+FFFC and the soft hyphen take no room and show nothing. Emoji
+//    presentation sequences are set in the colour emoji font, each its one glyph (see
+//    EmojiFont). Empty text is one empty line.
 //  - A line is as wide as Qt lays out its characters on their own, rounded up to whole pixels,
 //    with kerning off. Text made only of simple characters (see CharClass) is set without
 //    shaping and measured from tables of advances, built as characters are met; any other text
