@@ -207,6 +207,21 @@ LongMessageTimes measureLongMessage(const QString& message)
     return times;
 }
 
+// The row of the slowest of a scroll, a post and a resize with what in view, and a note with
+// each of the three.
+void addRepaintRow(const std::string& what, const std::string& noted, const LongMessageTimes& times,
+                   const std::string& target, double targetSeconds, std::vector<Row>& rows,
+                   std::vector<std::string>& notes)
+{
+    Figure worst;
+    worst.times.push_back(times.worst());
+    Row row = timedRow("repaint with " + what + " in view, slowest", worst, Figure(), target, targetSeconds);
+    row.runs = "3×";
+    rows.push_back(row);
+    notes.push_back(noted + ": scroll " + formatSeconds(times.scroll) + ", post " + formatSeconds(times.post)
+                    + ", resize " + formatSeconds(times.resize));
+}
+
 } // namespace
 
 const char* const kColdProbeArgument = "--cold-probe";
@@ -348,17 +363,9 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
             continue;
         std::snprintf(text, sizeof text, "%s: a 1,000,000-character message", script.name);
         progress(text);
-        const LongMessageTimes times = measureLongMessage(longMessageOf(texts));
-        Figure worst;
-        worst.times.push_back(times.worst());
-        Row row = timedRow(std::string("repaint with a 1,000,000-character ") + script.name + " message in view, slowest",
-                           worst, Figure(), "≤ 16 ms", 0.016);
-        row.runs = "3×";
-        rows.push_back(row);
-        std::snprintf(text, sizeof text, "%s 1,000,000 characters: scroll %s, post %s, resize %s", script.name,
-                      formatSeconds(times.scroll).c_str(), formatSeconds(times.post).c_str(),
-                      formatSeconds(times.resize).c_str());
-        notes.push_back(text);
+        addRepaintRow(std::string("a 1,000,000-character ") + script.name + " message",
+                      std::string(script.name) + " 1,000,000 characters", measureLongMessage(longMessageOf(texts)),
+                      "≤ 16 ms", 0.016, rows, notes);
     }
     // Runs with no break in them, which a line cannot end within: each is measured and shaped
     // once, then served from what was kept.
@@ -374,17 +381,7 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
     if (only.empty()) {
         for (const auto& run : runs) {
             progress(run.name);
-            const LongMessageTimes times = measureLongMessage(run.text);
-            Figure worst;
-            worst.times.push_back(times.worst());
-            Row row = timedRow(std::string("repaint with ") + run.name + " in view, slowest", worst, Figure(),
-                               "≤ 100 ms", 0.1);
-            row.runs = "3×";
-            rows.push_back(row);
-            std::snprintf(text, sizeof text, "%s: scroll %s, post %s, resize %s", run.name,
-                          formatSeconds(times.scroll).c_str(), formatSeconds(times.post).c_str(),
-                          formatSeconds(times.resize).c_str());
-            notes.push_back(text);
+            addRepaintRow(run.name, run.name, measureLongMessage(run.text), "≤ 100 ms", 0.1, rows, notes);
         }
     }
     std::printf("\nEvery script (first layout: nothing measured or shaped before; the naive loop is Qt's word-wrapping "
