@@ -71,10 +71,7 @@ QFont EmojiFont::beside(const QFont& textFont)
 bool EmojiFont::inText(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        // Every sequence starts with a unit of U+0023 or more that is not a letter of the Latin
-        // alphabet: most texts are passed over a unit at a time.
-        const char16_t c = text[i].unicode();
-        if ((c >= 0x80 || c == u'#' || c == u'*' || (c >= u'0' && c <= u'9')) && EmojiSequence::lengthAt(text, i) > 0)
+        if (EmojiSequence::lengthAt(text, i) > 0)
             return !family().isEmpty();
     }
     return false;

@@ -119,6 +119,11 @@ bool EmojiSequence::isPictographic(char32_t c) { return inRanges(kExtendedPictog
 
 qsizetype EmojiSequence::lengthAt(QStringView text, qsizetype at)
 {
+    // No sequence starts with a unit below U+00A9 but a digit, '#' or '*': most texts are passed
+    // over without a look at the tables.
+    const char16_t first = at < text.size() ? text[at].unicode() : 0;
+    if (first < 0xA9 && !isKeycapBase(first))
+        return 0;
     Element element = elementAt(text, at);
     if (element.end == at)
         return 0;
