@@ -79,7 +79,7 @@ qreal LinePositions::x(qsizetype at, const LineRenderer::Piece& piece) const
 {
     const Shaper::Glyphs& glyphs = *piece.glyphs;
     const int position = glyphs.positionOf[std::size_t(std::min(at - piece.start, piece.length))];
-    return qreal(piece.x) / 64 + glyphs.layout->lineAt(0).cursorToX(position) - glyphs.left;
+    return qreal(piece.x) / 64 + glyphs.cursorToX(position) - glyphs.left;
 }
 
 qsizetype LinePositions::boundaryAt(qreal x) const
@@ -99,8 +99,8 @@ qsizetype LinePositions::boundaryAt(qreal x) const
             }
         }
         const Shaper::Glyphs& glyphs = *best->glyphs;
-        const int position = glyphs.layout->lineAt(0).xToCursor(x - qreal(best->x) / 64 + glyphs.left,
-                                                                 QTextLine::CursorBetweenCharacters);
+        const int position =
+            glyphs.xToCursor(x - qreal(best->x) / 64 + glyphs.left, QTextLine::CursorBetweenCharacters);
         // The first unit of the piece that stands at that position of its layout.
         const auto it = std::lower_bound(glyphs.positionOf.begin(), glyphs.positionOf.end(), position);
         const qsizetype k = std::min<qsizetype>(it - glyphs.positionOf.begin(), best->length);

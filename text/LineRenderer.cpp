@@ -1,6 +1,7 @@
 #include "text/LineRenderer.h"
 
 #include "text/EmojiFont.h"
+#include "text/GlyphClip.h"
 #include "text/TextEngine.h"
 
 #include <QGlyphRun>
@@ -272,13 +273,21 @@ void LineRenderer::draw(QPainter& painter, QPointF origin, QStringView text, con
         const QPointF at(origin.x() + qreal(piece.x) / 64 - piece.glyphs->left, origin.y());
         if (piece.x >= left && piece.x + piece.advance <= right) {
             for (const QGlyphRun& run : piece.glyphs->runs)
-                painter.drawGlyphRun(at, run);
+                GlyphClip::draw(painter, at, run); // marks stacked high may reach far past the clip
             continue;
         }
         // A piece longer than what is visible (a long unbroken word): only its glyphs that
         // stand there, and those up to two lines before it, whose ink may reach into it.
         const qreal from = visibleLeft - at.x() - 2 * FEngine.lineHeight();
         const qreal to = visibleRight - at.x();
+        if (piece.glyphs->parts) {
+            // Laid out in parts, left to right: its glyphs stand in the order of their x.
+            for (const QGlyphRun& run : piece.glyphs->runs) {
+                if (const QGlyphRun kept = GlyphClip::betweenInOrder(run, from, to); !kept.glyphIndexes().isEmpty())
+                    painter.drawGlyphRun(at, kept);
+            }
+            continue;
+        }
         for (const QGlyphRun& run : piece.glyphs->runs) {
             const QList<QPointF> positions = run.positions();
             const QList<quint32> indexes = run.glyphIndexes();

@@ -34,13 +34,15 @@ std::int32_t fixedAdvance(const QFontMetricsF& metrics, const QFont& font, const
     return advance > 0 ? static_cast<std::int32_t>(std::min<qreal>(std::lround(advance * 64), 1 << 30)) : 0;
 }
 
-// The piece as it is shaped and drawn: without the characters that show nothing.
+// The piece as it is shaped and drawn: without the characters that show nothing, nor the marks
+// stacked on one character past what is shaped of them.
 QString shownText(QStringView text)
 {
     QString shown;
     shown.reserve(text.size());
+    LongRuns::StackBound bound;
     for (QChar c : text) {
-        if (!CharClass::isInvisible(c.unicode()))
+        if (!CharClass::isInvisible(c.unicode()) && !bound.leavesOut(c.unicode()))
             shown.append(c);
     }
     return shown;
@@ -58,6 +60,16 @@ QString prefixFor(QChar::Script context)
 
 Shaper::Glyphs::Glyphs() = default;
 Shaper::Glyphs::~Glyphs() = default;
+
+qreal Shaper::Glyphs::cursorToX(int position) const
+{
+    return parts ? parts->cursorToX(position) : layout->lineAt(0).cursorToX(position);
+}
+
+int Shaper::Glyphs::xToCursor(qreal x, QTextLine::CursorPosition how) const
+{
+    return parts ? parts->xToCursor(x, how) : layout->lineAt(0).xToCursor(x, how);
+}
 
 std::size_t Shaper::Hash::operator()(const KeyView& key) const noexcept
 {
@@ -164,6 +176,15 @@ Shaper::Piece Shaper::measure(QStringView text, QChar::Script context, const QFo
         return result;
     ++FShapings;
     const QString prefix = prefixFor(context);
+    if (prefix.isEmpty()) {
+        if (std::shared_ptr<const LongRuns::Parts> parts = LongRuns::layOut(shown, font)) {
+            result.advance = static_cast<std::int32_t>(std::min<qreal>(std::lround(parts->advance * 64), 1 << 30));
+            FPartsShown = shown;
+            FPartsFont = font;
+            FParts = std::move(parts);
+            return result;
+        }
+    }
     if (!prefix.isEmpty()) {
         // Shaped after a character of the context's script, less that character's own advance.
         result.advance = std::max(0, fixedAdvance(metrics, font, prefix + shown) - fixedAdvance(metrics, font, prefix));
@@ -182,13 +203,27 @@ std::shared_ptr<const Shaper::Glyphs> Shaper::layOut(QStringView text, QChar::Sc
     glyphs->from = int(prefix.size());
     glyphs->positionOf.reserve(std::size_t(text.size()) + 1);
     int at = glyphs->from;
+    LongRuns::StackBound bound;
     for (QChar c : text) {
         glyphs->positionOf.push_back(at);
-        at += !CharClass::isInvisible(c.unicode());
+        at += !CharClass::isInvisible(c.unicode()) && !bound.leavesOut(c.unicode());
     }
     glyphs->positionOf.push_back(at);
     const QString shown = shownText(text);
     glyphs->length = int(shown.size());
+    if (prefix.isEmpty() && !rightToLeft) {
+        // A long run is drawn from the parts it was measured in.
+        std::shared_ptr<const LongRuns::Parts> parts;
+        if (FParts && FPartsFont == font && FPartsShown == shown)
+            parts = FParts;
+        else if (shown.size() > LongRuns::kLongestWhole)
+            parts = LongRuns::layOut(shown, font);
+        if (parts) {
+            glyphs->runs = parts->runs;
+            glyphs->parts = std::move(parts);
+            return glyphs;
+        }
+    }
     glyphs->layout = std::make_unique<QTextLayout>(prefix + shown, font);
     QTextOption option;
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -229,6 +264,8 @@ void Shaper::clear()
     FWithGlyphs.clear();
     FUnitsWithGlyphs = 0;
     FStoredUnits = 0;
+    FParts.reset();
+    FPartsShown.clear();
 }
 
 } // namespace text

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/CharClass.h"
+#include "text/LongRuns.h"
 
 #include <QChar>
 #include <QFont>
@@ -59,6 +60,12 @@ public:
         // For each unit of the piece (characters that show nothing included), and one past its
         // end: its position in the layout's text.
         std::vector<int> positionOf;
+        // A long run laid out in parts (see LongRuns), instead of the layout.
+        std::shared_ptr<const LongRuns::Parts> parts;
+
+        // The x of a position of the layout's text, and the position at an x, as QTextLine gives them.
+        qreal cursorToX(int position) const;
+        int xToCursor(qreal x, QTextLine::CursorPosition how) const;
     };
 
     // How a piece is set: the font (none: the shaper's own), the direction and the device
@@ -171,6 +178,10 @@ private:
     // The entries that keep glyphs, in the order they got them, with the units of each.
     std::deque<std::pair<Entry*, std::size_t>> FWithGlyphs;
     std::size_t FUnitsWithGlyphs = 0;
+    // The long run measured last in parts, for its glyphs to come from the same layouts.
+    QString FPartsShown;
+    QFont FPartsFont;
+    std::shared_ptr<const LongRuns::Parts> FParts;
 };
 
 } // namespace text
