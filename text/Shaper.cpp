@@ -100,6 +100,20 @@ QChar::Script Shaper::contextOf(QStringView text, QChar::Script context)
     return QChar::Script_Common;
 }
 
+QChar::Script Shaper::contextFor(QStringView text, QChar::Script context)
+{
+    if (text.size() <= LongRuns::kLongestWhole)
+        return contextOf(text, context);
+    // A long run is asked for again at every paint that shows it, and finding where its emoji
+    // end takes a walk over all of them: the answer for the last one is kept.
+    if (context != FLongContextIn || QStringView(FLongContextText) != text) {
+        FLongContextText = text.toString();
+        FLongContextIn = context;
+        FLongContextOut = contextOf(text, context);
+    }
+    return FLongContextOut;
+}
+
 std::uint16_t Shaper::fontIndex(const QFont* font)
 {
     if (!font)
@@ -117,7 +131,7 @@ std::uint16_t Shaper::fontIndex(const QFont* font)
 
 Shaper::Entry& Shaper::entry(QStringView text, QChar::Script context, const Setting& setting)
 {
-    context = contextOf(text, context);
+    context = contextFor(text, context);
     const std::uint16_t font = fontIndex(setting.font);
     const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
     const KeyView key{view, static_cast<std::uint8_t>(context), setting.rightToLeft, font, setting.devicePixelRatio};
@@ -140,7 +154,7 @@ Shaper::Shaped Shaper::shaped(QStringView text, QChar::Script context, const Set
     if (found.glyphs)
         return Shaped{found.piece, found.glyphs};
     const QFont& font = FFonts[std::min<std::size_t>(fontIndex(setting.font), FFonts.size() - 1)];
-    std::shared_ptr<const Glyphs> glyphs = layOut(text, contextOf(text, context), font, setting.rightToLeft);
+    std::shared_ptr<const Glyphs> glyphs = layOut(text, contextFor(text, context), font, setting.rightToLeft);
     const std::size_t units = std::size_t(text.size());
     if (units > kMostUnitsWithGlyphs)
         return Shaped{found.piece, std::move(glyphs)};
@@ -266,6 +280,7 @@ void Shaper::clear()
     FStoredUnits = 0;
     FParts.reset();
     FPartsShown.clear();
+    FLongContextText.clear();
 }
 
 } // namespace text

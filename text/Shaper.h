@@ -164,6 +164,8 @@ private:
     };
 
     Entry& entry(QStringView text, QChar::Script context, const Setting& setting);
+    // contextOf, kept for the last long piece asked for.
+    QChar::Script contextFor(QStringView text, QChar::Script context);
     std::uint16_t fontIndex(const QFont* font);
     Piece measure(QStringView text, QChar::Script context, const QFont& font, const QFontMetricsF& metrics);
     std::shared_ptr<const Glyphs> layOut(QStringView text, QChar::Script context, const QFont& font,
@@ -182,6 +184,9 @@ private:
     QString FPartsShown;
     QFont FPartsFont;
     std::shared_ptr<const LongRuns::Parts> FParts;
+    QString FLongContextText;
+    QChar::Script FLongContextIn = QChar::Script_Unknown;
+    QChar::Script FLongContextOut = QChar::Script_Common;
 };
 
 } // namespace text
