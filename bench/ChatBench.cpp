@@ -7,12 +7,14 @@
 // messages at the same width. The ratios stay meaningful on a busy or slow machine where the
 // times alone do not.
 //
-// Usage: chat-bench [--quick] [--count N] [--scripts] [--accessibility]
+// Usage: chat-bench [--quick] [--count N] [--scripts] [--accessibility] [--long-runs UNITS]
 //   --quick          100,000 messages instead of 1,000,000, for a fast check that everything runs
 //   --count N        N messages
 //   --scripts        only the per-script table (first layouts of real text in many scripts, warm
 //                    and in fresh processes, and repaints with a 1,000,000-character message of
 //                    each script in view)
+//   --long-runs UNITS  only the table of runs with no space in them, up to UNITS units (the per-script
+//                    table ends with it, up to 1,000,000)
 //   --accessibility  instead of the table above, what the accessibility bridge costs: Generate on
 //                    a real display with the bridge off and on, in child processes (needs an X
 //                    display and a session bus; scripts/bench-accessibility.sh provides both)
@@ -244,6 +246,7 @@ struct Options
     std::string script; // --script NAME: that script's rows alone
     bool accessibility = false;
     bool accessibilityProbe = false;
+    qsizetype longRuns = 0; // --long-runs UNITS: that table alone
     std::string coldProbe; // a child timing one first layout in a fresh process (see ScriptTable.h)
 };
 
@@ -267,6 +270,8 @@ Options parseOptions(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
             options.scriptsOnly = true;
             options.script = argv[++i];
+        } else if (std::strcmp(argv[i], "--long-runs") == 0 && i + 1 < argc) {
+            options.longRuns = std::max(10000LL, std::atoll(argv[++i]));
         } else if (std::strcmp(argv[i], kMemoryProbeArgument) == 0) {
             options.memoryProbe = true;
         } else if (std::strcmp(argv[i], kAccessibilityArgument) == 0) {
@@ -276,7 +281,9 @@ Options parseOptions(int argc, char** argv)
         } else if (std::strcmp(argv[i], kAccessibilityProbeArgument) == 0) {
             options.accessibilityProbe = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--count N] [--scripts | --script NAME] [--accessibility]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--quick] [--count N] [--scripts | --script NAME] [--accessibility] "
+                         "[--long-runs UNITS]\n",
                          argv[0]);
             std::exit(2);
         }
@@ -808,6 +815,12 @@ int main(int argc, char** argv)
         return runAccessibilityProbe(options.count);
     if (options.accessibility)
         return runAccessibilityCost(options.count);
+    if (options.longRuns > 0) {
+        std::printf("cores: %u, Qt %s, platform %s\n", std::thread::hardware_concurrency(), qVersion(),
+                    qPrintable(QGuiApplication::platformName()));
+        runLongRunTable(options.longRuns, corporaFolder());
+        return 0;
+    }
     if (options.scriptsOnly) {
         std::printf("Transcript benchmark, every script: %s messages\ncores: %u, Qt %s, platform %s\n",
                     formatCount(options.count).c_str(), std::thread::hardware_concurrency(), qVersion(),

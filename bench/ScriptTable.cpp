@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include <climits>
+#include <cstring>
 #include <cstdio>
 
 namespace bench {
@@ -222,7 +223,120 @@ void addRepaintRow(const std::string& what, const std::string& noted, const Long
                     + ", resize " + formatSeconds(times.resize));
 }
 
+// A run of `units` UTF-16 units with no break opportunity in it, of the named kind; empty
+// where the kind's text is missing.
+QString runOf(const char* kind, qsizetype units, const std::string& corpora)
+{
+    QString run;
+    run.reserve(units + 64);
+    if (std::strcmp(kind, "one face") == 0) {
+        while (run.size() < units)
+            run += u"\U0001F600\u200D"_qs;
+    } else if (std::strcmp(kind, "80 faces") == 0) {
+        for (char32_t c = 0x1F600; run.size() < units; c = c == 0x1F64F ? 0x1F600 : c + 1) {
+            run += QString::fromUcs4(&c, 1);
+            run += u'\u200D';
+        }
+    } else if (std::strcmp(kind, "marks") == 0) {
+        run = u"a"_qs + QString(units - 1, QChar(0x0301));
+    } else if (std::strcmp(kind, "letters") == 0) {
+        run = QString(units, u'm');
+    } else if (std::strcmp(kind, "Thai") == 0) {
+        const Script* thai = scriptNamed("Thai");
+        const std::vector<QString> texts = thai ? textsOf(*thai, corpora) : std::vector<QString>();
+        for (std::size_t i = 0; !texts.empty() && run.size() < units; i = (i + 1) % texts.size()) {
+            for (QChar c : texts[i]) {
+                if (!c.isSpace())
+                    run += c;
+            }
+        }
+    }
+    run.truncate(units);
+    return run;
+}
+
+struct FirstLayoutTimes
+{
+    double first = 0;
+    double post = 0;
+    double resize = 0;
+    double repaint = 0;
+};
+
+// The first layout of a message holding run, posted below a short one with nothing measured or
+// shaped before: from the post until it is painted; then a post after it, a resize and a repaint
+// with it in view.
+FirstLayoutTimes measureFirstLayout(const QString& run)
+{
+    Transcript transcript;
+    TChatControl* chat = transcript.chat;
+    chat->AddMessage(0, u"Here it comes:");
+    paintUntilSettled(chat);
+    drainEvents(chat);
+    text::TextEngine::ForFont(chat->font())->forget();
+    FirstLayoutTimes times;
+    auto start = Clock::now();
+    chat->AddMessage(1, run);
+    paintUntilSettled(chat);
+    times.first = secondsSince(start);
+    drainEvents(chat);
+    start = Clock::now();
+    chat->AddMessage(0, u"That was long.");
+    paintUntilSettled(chat);
+    times.post = secondsSince(start);
+    drainEvents(chat);
+    start = Clock::now();
+    transcript.resizeClient(kClientWidth + 40);
+    paintUntilSettled(chat);
+    times.resize = secondsSince(start);
+    drainEvents(chat);
+    times.repaint = repeat(
+                        [&] {
+                            const auto begin = Clock::now();
+                            chat->viewport()->repaint();
+                            return secondsSince(begin);
+                        },
+                        1.0)
+                        .median();
+    return times;
+}
+
 } // namespace
+
+void runLongRunTable(qsizetype mostUnits, const std::string& corpora)
+{
+    const struct
+    {
+        const char* kind;
+        const char* name;
+    } kinds[] = {
+        {"one face", "one emoji joined to itself by U+200D"},
+        {"80 faces", "80 different emoji joined by U+200D, in turn"},
+        {"marks", "a letter and combining marks"},
+        {"letters", "a word of letters"},
+        {"Thai", "Thai without spaces"},
+    };
+    std::printf("\nRuns with no space in them, each in a transcript of its own, nothing measured or shaped before "
+                "(first: from the post until painted; then a post after it, a resize and a repaint)\n\n");
+    std::printf("%-46s %11s %10s %16s %9s %9s %9s\n", "run", "units", "first", "per 100,000 u.", "post", "resize",
+                "repaint");
+    for (const auto& kind : kinds) {
+        for (qsizetype units = 10000; units <= mostUnits; units *= 10) {
+            const QString run = runOf(kind.kind, units, corpora);
+            if (run.isEmpty()) {
+                std::printf("%-46s %11s (no text: scripts/text-corpora.sh makes the corpora)\n", kind.name,
+                            formatCount(int(units)).c_str());
+                break;
+            }
+            const FirstLayoutTimes times = measureFirstLayout(run);
+            std::printf("%-46s %11s %10s %16s %9s %9s %9s\n", kind.name, formatCount(int(units)).c_str(),
+                        formatSeconds(times.first).c_str(), formatSeconds(times.first / double(units) * 1e5).c_str(),
+                        formatSeconds(times.post).c_str(), formatSeconds(times.resize).c_str(),
+                        formatSeconds(times.repaint).c_str());
+            std::fflush(stdout);
+        }
+    }
+}
 
 const char* const kColdProbeArgument = "--cold-probe";
 
@@ -392,6 +506,8 @@ void runScriptTable(int count, const std::string& corpora, const std::string& on
     for (const std::string& line : notes)
         std::printf("- %s\n", line.c_str());
     std::fflush(stdout);
+    if (only.empty())
+        runLongRunTable(1000000, corpora);
 }
 
 } // namespace bench

@@ -14,6 +14,12 @@ namespace bench {
 // "Chinese", "emoji-rich"), that script's rows alone.
 void runScriptTable(int count, const std::string& corpora, const std::string& only = {});
 
+// The first layouts of runs with no space in them (emoji joined by U+200D, a letter with
+// combining marks, a word of letters, Thai without spaces) of 10,000 units, ten times as many and
+// so on up to mostUnits, each with its time per 100,000 units, and a post, a resize and a repaint
+// after it. Prints its own table.
+void runLongRunTable(qsizetype mostUnits, const std::string& corpora);
+
 // The argument that starts a child process of the benchmark timing one first layout in a process
 // of its own: followed by "first" (the transcript's first layout) or "naive" (the naive loop).
 extern const char* const kColdProbeArgument;
