@@ -95,7 +95,7 @@ protected:
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
             const text::TextExtent extent = reference::measure(plain.drawnFont(list.StringView(i)), list.StringView(i), limit);
-            top += std::int64_t(extent.lines) * plain.lineHeight() + 10;
+            top += std::int64_t(extent.height) + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;
         EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight()) << step;

@@ -33,7 +33,7 @@ protected:
             const bool right = reinterpret_cast<std::uintptr_t>(list.Objects(i)) != 0;
             const int left = right ? chat->ClientWidth() - TChatControl::Margin - extent.width : TChatControl::Margin;
             Bubble bubble;
-            bubble.text = QRect(left, top, extent.width, extent.lines * lineHeight());
+            bubble.text = QRect(left, top, extent.width, extent.height);
             bubble.outline = bubble.text.adjusted(-4, -4, 4, 4);
             bubble.lines = extent.lines;
             result.push_back(bubble);
