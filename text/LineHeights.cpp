@@ -76,7 +76,9 @@ std::uint8_t LineHeights::kindOf(char16_t c) const
 
 std::uint8_t LineHeights::findKind(char16_t c) const
 {
-    if (joinsBefore(c) || QChar::isSurrogate(c))
+    // What joins the character before it, and emoji (set in the colour font, whatever a font
+    // laid out alone would take them from), say nothing alone.
+    if (joinsBefore(c) || QChar::isSurrogate(c) || EmojiFont::inText(QStringView(&c, 1)))
         return kWhole;
     if (CharClass::isInvisible(c) || c < 0x20)
         return kPlain;
@@ -170,41 +172,40 @@ void LineHeights::fill(QStringView text, TextLine& line) const
         high |= unsigned(c.unicode() >= FPlainBelow);
     if (!high)
         return;
+    // Word by word: a word of characters that say all about it alone takes their fonts' boxes;
+    // any other word (marks, emoji, ink beyond its font's box) is laid out whole.
     Reach reach{FAscentF, FDescentF, 0, 0};
-    bool whole = false;
-    bool taller = false;
-    for (QChar c : shown) {
-        const std::uint8_t kind = kindOf(c.unicode());
-        if (kind == kWhole) {
-            whole = true;
-            break;
-        }
-        if (kind >= kFirstFont) {
-            taller = true;
-            reach.ascent = std::max(reach.ascent, FReaches[kind - kFirstFont].ascent);
-            reach.descent = std::max(reach.descent, FReaches[kind - kFirstFont].descent);
-        }
-    }
-    if (!whole && EmojiFont::inText(shown))
-        whole = true;
-    if (whole) {
-        reach = Reach{FAscentF, FDescentF, 0, 0};
-        for (qsizetype at = 0; at < shown.size();) {
-            const qsizetype end = Shaper::pieceEnd(shown, at, shown.size());
-            if (shown[at] != u' ') {
-                const Reach& word = wordReach(shown.sliced(at, end - at));
-                reach.ascent = std::max(reach.ascent, word.ascent);
-                reach.descent = std::max(reach.descent, word.descent);
-                reach.inkTop = std::min(reach.inkTop, word.inkTop);
-                reach.inkBottom = std::max(reach.inkBottom, word.inkBottom);
+    for (qsizetype at = 0; at < shown.size();) {
+        const qsizetype end = Shaper::pieceEnd(shown, at, shown.size());
+        const QStringView word = shown.sliced(at, end - at);
+        at = end;
+        bool whole = false;
+        Reach fonts{0, 0, 0, 0};
+        for (QChar c : word) {
+            const std::uint8_t kind = kindOf(c.unicode());
+            if (kind == kWhole) {
+                whole = true;
+                break;
             }
-            at = end;
+            if (kind >= kFirstFont) {
+                fonts.ascent = std::max(fonts.ascent, FReaches[kind - kFirstFont].ascent);
+                fonts.descent = std::max(fonts.descent, FReaches[kind - kFirstFont].descent);
+            }
         }
-    } else if (taller) {
-        // Characters laid out alone inked nothing beyond their fonts' boxes: the taller ones'
-        // stand for their ink.
-        reach.inkTop = -reach.ascent;
-        reach.inkBottom = reach.descent;
+        if (whole) {
+            const Reach& laid = wordReach(word);
+            reach.ascent = std::max(reach.ascent, laid.ascent);
+            reach.descent = std::max(reach.descent, laid.descent);
+            reach.inkTop = std::min(reach.inkTop, laid.inkTop);
+            reach.inkBottom = std::max(reach.inkBottom, laid.inkBottom);
+        } else if (fonts.ascent > 0 || fonts.descent > 0) {
+            // Characters laid out alone inked nothing beyond their fonts' boxes: the taller
+            // ones' stand for their ink.
+            reach.ascent = std::max(reach.ascent, fonts.ascent);
+            reach.descent = std::max(reach.descent, fonts.descent);
+            reach.inkTop = std::min(reach.inkTop, -fonts.ascent);
+            reach.inkBottom = std::max(reach.inkBottom, fonts.descent);
+        }
     }
 
     int height = FLineHeight;

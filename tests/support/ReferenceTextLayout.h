@@ -364,10 +364,20 @@ inline LineHeight lineHeight(const QFont& font, QStringView line)
     return result;
 }
 
-// The extent of text wrapped at maxWidth in font: its widest line, its lines, and its height,
-// each line as tall as lineHeight() says, with room for the ink above the first line and below
-// the last (of any line; at most the font's line height each).
+// The extent of text wrapped at maxWidth in font: its widest line and its number of lines.
 inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
+{
+    text::TextExtent extent;
+    for (const Line& line : breakText(font, text, maxWidth)) {
+        extent.width = std::max(extent.width, line.width);
+        ++extent.lines;
+    }
+    return extent;
+}
+
+// The same with its height: each line as tall as lineHeight() says, with room for the ink above
+// the first line and below the last (of any line; at most the font's line height each).
+inline text::TextExtent measureWithHeight(const QFont& font, QStringView text, int maxWidth)
 {
     const QFontMetrics metrics(font);
     const int bound = metrics.ascent() + metrics.descent();

@@ -22,7 +22,7 @@ TEST(LineBoxes, LinesStandWhereTheirHeightsPutThem)
         for (int wrap : {60, 150, 1000}) {
             SCOPED_TRACE(testing::Message() << "at " << wrap << ": " << text.toStdString());
             const QFont& font = text_test::drawnFont(*engine, text);
-            const text::TextExtent extent = reference::measure(font, text, wrap);
+            const text::TextExtent extent = reference::measureWithHeight(font, text, wrap);
             const QRect rect(20, 100, extent.width, extent.height);
             const LinePositions positions(*engine, text, wrap, rect, false);
             ASSERT_EQ(positions.lineCount(), extent.lines);

@@ -106,7 +106,7 @@ TEST_F(DrawTextMeasure, RectangleFollowsTheLinesOfTheText)
         const bool engineFontOnly = std::all_of(c.text.begin(), c.text.end(), [](QChar ch) { return ch.unicode() < 0x180; });
         const int expectedHeight =
             engineFontOnly ? int(c.lines.size()) * lineHeight
-                           : reference::measure(text_test::drawnFont(engine(), c.text), c.text,
+                           : reference::measureWithHeight(text_test::drawnFont(engine(), c.text), c.text,
                                                 (c.format & DT_WORDBREAK) ? rectWidth : INT_MAX)
                                  .height;
         if (!engineFontOnly)

@@ -66,7 +66,7 @@ int differingLines(const QString& text, int width, int* grown = nullptr, int* in
     EXPECT_EQ(extent.height, summed.height) << units(text);
     EXPECT_EQ(extent.inkAbove, summed.inkAbove) << units(text);
     EXPECT_EQ(extent.inkBelow, summed.inkBelow) << units(text);
-    EXPECT_EQ(extent.height, reference::measure(text_test::drawnFont(e, text), text, width).height)
+    EXPECT_EQ(extent.height, reference::measureWithHeight(text_test::drawnFont(e, text), text, width).height)
         << "at width " << width << ": " << units(text);
     return differing;
 }

@@ -66,7 +66,7 @@ TEST_P(BubbleInk, InkIsInsideTheBubble)
                 const QRect outline = chat->MessageBubbleRect(0);
                 const int wrap = chat->ClientWidth() / 2 - TChatControl::Margin;
                 const text::TextExtent expected =
-                    reference::measure(text_test::drawnFont(engine(), text), text, wrap);
+                    reference::measureWithHeight(text_test::drawnFont(engine(), text), text, wrap);
                 EXPECT_EQ(outline.height(), expected.height + 2 * 4);
                 EXPECT_EQ(outline.width(), expected.width + 2 * 4);
                 EXPECT_EQ(strayPixels(image, outline), 0);

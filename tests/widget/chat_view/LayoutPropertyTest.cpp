@@ -94,7 +94,7 @@ protected:
         std::int64_t top = 10;
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
-            const text::TextExtent extent = reference::measure(plain.drawnFont(list.StringView(i)), list.StringView(i), limit);
+            const text::TextExtent extent = reference::measureWithHeight(plain.drawnFont(list.StringView(i)), list.StringView(i), limit);
             top += std::int64_t(extent.height) + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;
