@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 
 #include <QKeyEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -503,11 +504,19 @@ void TChatControl::Paint()
             Canvas()->RoundRect(R.left - BubbleInset, R.top - BubbleInset, R.right + BubbleInset,
                                 R.bottom + BubbleInset, Corner, Corner);
             // The lines drawn are the lines measured: broken at the measuring width, even where
-            // a word wider than that widened the rectangle.
+            // a word wider than that widened the rectangle. The rectangle holds the text's ink
+            // (up to a line height beyond its first and last lines); what a stack of marks draws
+            // beyond that is cut at the outline, never drawn outside the bubble.
+            QPainter* painter = Canvas()->Handle()->painter();
+            painter->save();
+            painter->setClipRect(QRect(QPoint(R.left - BubbleInset + 1, R.top - BubbleInset + 1),
+                                       QPoint(R.right + BubbleInset - 2, R.bottom + BubbleInset - 2)),
+                                 Qt::IntersectClip);
             DrawMeasuredTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R,
                               kAlign[p] | DT_WORDBREAK, key.wrapWidth);
             if (FSelection.reaches(i))
                 PaintSelection(i, p, text, QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), key.wrapWidth);
+            painter->restore();
         }
         if (layoutPass) {
             // The rectangle's top is y unless y was beyond the view limit: add the height.

@@ -17,12 +17,30 @@ LinePositions::LinePositions(const text::TextEngine& engine, QStringView text, i
 {
     // The lines drawn: a long text's are remembered by the engine and not broken again.
     FLines = &engine.linesOf(text, wrapWidth, FOwnLines);
+    // Lines of the engine's font alone stand one line height apart from the rectangle's top;
+    // where a line is taller or ink takes room above the first, each line's top is kept.
+    const text::LineHeights& heights = engine.heights();
+    const text::TextExtent extent = heights.extentOf(FLines->data(), FLines->size());
+    if (extent.height != extent.lines * heights.lineHeight()) {
+        FTops.reserve(FLines->size() + 1);
+        int top = rect.top() + extent.inkAbove;
+        for (const text::TextLine& line : *FLines) {
+            FTops.push_back(top);
+            top += heights.heightOf(line);
+        }
+        FTops.push_back(top);
+    }
 }
 
 LinePositions::~LinePositions() = default;
 
 int LinePositions::lineAt(int y) const
 {
+    if (!FTops.empty()) {
+        // The last line whose top is at or above y.
+        const auto after = std::upper_bound(FTops.begin(), FTops.end() - 1, y);
+        return std::clamp(static_cast<int>(after - FTops.begin()) - 1, 0, lineCount() - 1);
+    }
     const int lineHeight = std::max(FEngine.lineHeight(), 1);
     if (y < FRect.top())
         return 0;
@@ -39,8 +57,13 @@ int LinePositions::lineLeft(int line) const
 
 QRect LinePositions::lineBox(int line) const
 {
+    const int width = (*FLines)[std::size_t(line)].width;
+    if (!FTops.empty()) {
+        const int top = FTops[std::size_t(line)];
+        return QRect(lineLeft(line), top, width, FTops[std::size_t(line) + 1] - top);
+    }
     const int lineHeight = FEngine.lineHeight();
-    return QRect(lineLeft(line), FRect.top() + line * lineHeight, (*FLines)[std::size_t(line)].width, lineHeight);
+    return QRect(lineLeft(line), FRect.top() + line * lineHeight, width, lineHeight);
 }
 
 int LinePositions::lineOf(qsizetype offset) const
@@ -147,5 +170,6 @@ std::vector<std::pair<qreal, qreal>> LinePositions::stretches(int line, qsizetyp
 void LinePositions::draw(QPainter& painter, int line) const
 {
     const QRect box = lineBox(line);
-    laidOut(line).layout->draw(&painter, QPointF(box.left(), box.top() + FEngine.ascent()));
+    const int ascent = FEngine.heights().ascentOf((*FLines)[std::size_t(line)]);
+    laidOut(line).layout->draw(&painter, QPointF(box.left(), box.top() + ascent));
 }

@@ -46,7 +46,8 @@ public:
     LinePositions& operator=(const LinePositions&) = delete;
 
     int lineCount() const { return static_cast<int>(FLines->size()); }
-    // The line whose box holds view y, the first or the last one beyond them.
+    // The line whose box holds view y (each line as tall as its fonts need, the first below the
+    // room the text's ink takes above it), the first or the last one beyond them.
     int lineAt(int y) const;
     // A line's box as drawn: its left end, its row of the text rectangle, its width and height.
     QRect lineBox(int line) const;
@@ -93,5 +94,8 @@ private:
     int FReach;
     std::vector<text::TextLine> FOwnLines; // a short text's lines, broken for this object
     const std::vector<text::TextLine>* FLines;
+    // Each line's top in view y, and the last one's bottom; empty where every line is the
+    // engine's line height and the first starts at the rectangle's top.
+    std::vector<int> FTops;
     mutable std::map<int, LaidOut> FLaidOut;
 };

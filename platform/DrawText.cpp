@@ -29,11 +29,10 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     const int lineHeight = engine.lineHeight();
     static std::vector<text::TextLine> scratch;
     const std::vector<text::TextLine>& lines = engine.linesOf(view, maxWidth, scratch);
-    const int count = static_cast<int>(lines.size());
-    const int height = count * lineHeight;
-    int widest = 0;
-    for (const text::TextLine& line : lines)
-        widest = std::max(widest, line.width);
+    const text::LineHeights& heights = engine.heights();
+    const text::TextExtent extent = heights.extentOf(lines.data(), lines.size());
+    const int height = extent.height;
+    const int widest = extent.width;
 
     const bool rightToLeft = view.isRightToLeft();
     const bool alignRight = (format & DT_RIGHT) || (rightToLeft && !(format & DT_CENTER));
@@ -44,10 +43,21 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     };
 
     // The lines that reach the drawing area, and one more each side for marks that hang above
-    // or below their line.
+    // or below their line; each line's top, the first one below the room its text's ink takes
+    // above it.
     const QRect& clip = dc->clip();
-    const int firstVisible = std::max(0, (clip.top() - rect.top) / std::max(lineHeight, 1) - 1);
-    const int lastVisible = std::min(count - 1, (clip.bottom() - rect.top) / std::max(lineHeight, 1) + 1);
+    const int count = static_cast<int>(lines.size());
+    int firstVisible = 0;
+    int firstTop = rect.top + extent.inkAbove;
+    while (firstVisible < count - 1 &&
+           firstTop + heights.heightOf(lines[std::size_t(firstVisible)]) +
+                   heights.heightOf(lines[std::size_t(firstVisible) + 1]) <= clip.top()) {
+        firstTop += heights.heightOf(lines[std::size_t(firstVisible)]);
+        ++firstVisible;
+    }
+    int lastVisible = firstVisible;
+    for (int top = firstTop; lastVisible < count - 1 && top <= clip.bottom();)
+        top += heights.heightOf(lines[std::size_t(lastVisible++)]);
 
     QPainter* painter = dc->painter();
     painter->save();
@@ -64,10 +74,10 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     // Every background first, then every line of text, so that no line's background covers
     // what the line above it draws below its own box.
     if (dc->opaqueBackground) {
-        for (int i = firstVisible; i <= lastVisible; ++i) {
+        for (int i = firstVisible, y = firstTop; i <= lastVisible; ++i) {
             const text::TextLine& line = lines[static_cast<std::size_t>(i)];
-            painter->fillRect(QRect(lineLeft(line), rect.top + i * lineHeight, line.width, lineHeight),
-                              dc->backgroundColor);
+            painter->fillRect(QRect(lineLeft(line), y, line.width, heights.heightOf(line)), dc->backgroundColor);
+            y += heights.heightOf(line);
         }
     }
     painter->setPen(dc->textColor);
@@ -78,11 +88,11 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     const bool fromTables = engine.drawsFromTables(view);
     const int visibleLeft = clip.left() - lineHeight;
     const int visibleRight = clip.right() + 1 + lineHeight;
-    for (int i = firstVisible; i <= lastVisible; ++i) {
+    for (int i = firstVisible, y = firstTop; i <= lastVisible; ++i) {
         const text::TextLine& line = lines[static_cast<std::size_t>(i)];
-        const int y = rect.top + i * lineHeight;
-        const QPoint origin(lineLeft(line), y + engine.ascent());
+        const QPoint origin(lineLeft(line), y + heights.ascentOf(line));
         engine.drawLine(*painter, origin, view, line, fromTables, rightToLeft, visibleLeft, visibleRight);
+        y += heights.heightOf(line);
     }
     painter->restore();
     return height;
@@ -100,8 +110,8 @@ int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format)
         const text::TextEngine& engine = dc->textEngine();
         const text::TextExtent extent = engine.measure(view, maxWidth);
         rect->right = rect->left + extent.width;
-        rect->bottom = rect->top + extent.lines * engine.lineHeight();
-        return extent.lines * engine.lineHeight();
+        rect->bottom = rect->top + extent.height;
+        return extent.height;
     }
     return drawLines(dc, view, *rect, format, maxWidth);
 }

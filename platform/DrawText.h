@@ -19,7 +19,10 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 // TextEngine for the rules). With DT_CALCRECT nothing is drawn and the rectangle is adjusted to
 // the text: left and top stay, right becomes left plus the widest line (narrower than given for
 // short text, wider when a single word does not fit) and bottom becomes top plus the text's
-// height. Without it the lines are drawn inside the rectangle, each against its left edge
+// height: the heights of its lines (each as tall as the fonts used in it need, see
+// text::LineHeights) and the room its ink takes above the first line and below the last (what
+// it reaches beyond two rows, at most a line height each), so that the rectangle holds the
+// text's ink but for those two rows. Without it the lines are drawn inside the rectangle, each against its left edge
 // (DT_LEFT) or right edge (DT_RIGHT), in the device's text colour over its background colour,
 // clipped unless DT_NOCLIP is given: to the rectangle when the text is larger than it, and
 // otherwise to the rectangle widened by TextEngine::overhangRoom on every side, so that marks
@@ -27,7 +30,8 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 // not cut, while nothing draws further away. A rectangle wholly outside the device's drawing
 // area is not broken into lines at all.
 //
-// Each line is set in the order the Unicode bidirectional algorithm gives, in the direction of
+// The first line's top is the rectangle's top plus that room above it, and each line's baseline
+// is its own top plus its ascent. Each line is set in the order the Unicode bidirectional algorithm gives, in the direction of
 // the text's first strong character; the lines of a right-to-left text are drawn against the
 // rectangle's right edge, where such text starts, whatever the alignment asked for.
 //

@@ -289,6 +289,7 @@ TextEngine::TextEngine(const QFont& font)
     const QFontMetrics lineMetrics(FFont);
     FAscent = lineMetrics.ascent();
     FLineHeight = lineMetrics.ascent() + lineMetrics.descent();
+    FHeights = std::make_unique<const LineHeights>(FShapedFont, FAscent, FLineHeight);
 }
 
 namespace {
@@ -336,6 +337,7 @@ void TextEngine::forget() const
     FShapes.clear();
     FParagraphs.clear();
     FRenderer.clear();
+    FHeights->clear();
 }
 
 namespace {
@@ -610,6 +612,7 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
             paragraph.broken.clear();
             auto keep = [&](qsizetype start, qsizetype stop, int width) {
                 paragraph.broken.push_back(TextLine{start, stop - start, width});
+                FHeights->fill(own, paragraph.broken.back());
             };
             KeptLeads<ShapedWidth> shaped(widths.shaped, paragraph);
             for (HardLine& line : paragraph.hardLines) {
@@ -621,7 +624,7 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
             paragraph.brokenWidth = maxWidth;
         }
         for (const TextLine& line : paragraph.broken)
-            emitLine(line.start, line.start + line.length, line.width);
+            emitLine(line);
         return;
     }
     // A short text's breaks and sums are found anew each time, in room on the stack: a text
@@ -629,8 +632,13 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     QVarLengthArray<std::uint32_t, kRemembered> breaks;
     QVarLengthArray<std::int64_t, kRemembered + 1> upTo;
     Widths widths(*this, text);
+    auto emitMeasured = [&](qsizetype start, qsizetype stop, int width) {
+        TextLine line{start, stop - start, width};
+        FHeights->fill(text, line);
+        emitLine(line);
+    };
     forEachMeasuredHardLine(text, [&](HardLine line) {
-        layoutHardLineOfKind(text, line, maxWidth, widths, breaks, upTo, emitLine);
+        layoutHardLineOfKind(text, line, maxWidth, widths, breaks, upTo, emitMeasured);
     });
 }
 
@@ -638,21 +646,16 @@ TextExtent TextEngine::measure(QStringView text, int maxWidth) const
 {
     // Most texts are printable ASCII without a space: one line at any width.
     if (const int alone = FGlyphs.aloneAsciiWidth(text); alone >= 0)
-        return TextExtent{alone, 1};
+        return TextExtent{alone, 1, FLineHeight};
 
-    TextExtent extent;
-    layout(text, maxWidth, [&](qsizetype, qsizetype, int width) {
-        extent.width = std::max(extent.width, width);
-        ++extent.lines;
-    });
-    return extent;
+    LineHeights::Sum sum(*FHeights);
+    layout(text, maxWidth, [&](const TextLine& line) { sum.add(line); });
+    return sum.extent();
 }
 
 void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const
 {
-    layout(text, maxWidth, [&](qsizetype start, qsizetype stop, int width) {
-        lines.push_back(TextLine{start, stop - start, width});
-    });
+    layout(text, maxWidth, [&](const TextLine& line) { lines.push_back(line); });
 }
 
 const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const

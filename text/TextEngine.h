@@ -2,6 +2,7 @@
 
 #include "text/CharClass.h"
 #include "text/GlyphTable.h"
+#include "text/LineHeights.h"
 #include "text/LineRenderer.h"
 #include "text/Paragraph.h"
 #include "text/Shaper.h"
@@ -49,6 +50,9 @@ public:
     const QFont& shapedFont() const { return FShapedFont; }
     int lineHeight() const { return FLineHeight; }
     int ascent() const { return FAscent; }
+    // How tall each line is and how far its ink reaches (see LineHeights): the lines of
+    // breakLines and linesOf carry it, and measure sums it.
+    const LineHeights& heights() const { return *FHeights; }
     // How far past a text's rectangle its glyphs may draw when the text fits the rectangle:
     // half a line on every side. Real text needs some of it: marks above the first line or
     // below the last one (Arabic vowel signs, Devanagari signs under a conjunct, glyphs of a
@@ -56,7 +60,8 @@ public:
     // combining marks can need any amount, and is cut there.
     static int overhangRoom(int lineHeight) { return (lineHeight + 1) / 2; }
 
-    // The extent of text wrapped at maxWidth pixels.
+    // The extent of text wrapped at maxWidth pixels: its height is that of its lines and of the
+    // room their ink takes beyond them (see LineHeights::Sum).
     TextExtent measure(QStringView text, int maxWidth) const;
     // Texts at least this long have what their lines are filled from remembered (see Paragraph),
     // the last few of them, so that breaking one again, at the same width or another, neither
@@ -155,6 +160,7 @@ private:
     GlyphTable FGlyphs;
     mutable Shaper FShapes;
     mutable LineRenderer FRenderer;
+    std::unique_ptr<const LineHeights> FHeights;
     // The paragraphs of the last long texts broken, the most recently used first.
     static constexpr std::size_t kParagraphs = 4;
     mutable std::vector<std::unique_ptr<Paragraph>> FParagraphs;

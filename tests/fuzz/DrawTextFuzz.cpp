@@ -4,8 +4,10 @@
 //  - the measured rectangle keeps its left and top, has no negative size, and the call returns
 //    its height;
 //  - the engine's lines for the text at that width (the lines drawing uses) are the measured
-//    ones: as many, as wide as the rectangle at the widest, in order within the text;
-//  - drawing paints nothing outside the measured rectangle and the overhang room around it;
+//    ones: as many, as wide as the rectangle at the widest, as tall together with the room of
+//    their ink as the rectangle, in order within the text;
+//  - drawing paints nothing outside the measured rectangle's rows (which hold the ink, unless a
+//    stack of marks reached the bound of its room) and the overhang room on either side;
 //  - each line's background lies in that line's own box, placed as DrawText.h says, and a line
 //    holding an ASCII letter or digit has ink in its box.
 // The input: the text's bytes, then the format, the width (two bytes, low first) and the font
@@ -156,8 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(text, "measuring moved the rectangle's left or top", measured.left, measured.top);
     if (measured.right < measured.left || measured.bottom < measured.top)
         fail(text, "a negative size", measured.right - measured.left, measured.bottom - measured.top);
-    if (height != measured.bottom - measured.top || height < lineHeight || height % lineHeight != 0)
-        fail(text, "the height returned is not whole lines of the rectangle", height, measured.bottom - measured.top, lineHeight);
+    if (height != measured.bottom - measured.top || height < lineHeight)
+        fail(text, "the height returned is not that of the rectangle, or less than a line", height,
+             measured.bottom - measured.top, lineHeight);
 
     // The lines drawing uses are the lines measured.
     const int wrapWidth = wordBreak ? width : INT_MAX;
@@ -167,16 +170,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.breakLines(text, wrapWidth, broken);
     if (broken.size() != lines.size())
         fail(text, "the remembered lines are not the lines broken", int(lines.size()), int(broken.size()));
-    if (int(lines.size()) * lineHeight != height)
-        fail(text, "the line count is not the measured height", int(lines.size()), height, lineHeight);
+    // The height is the lines' heights (each at least a line of the font) and the room their ink
+    // takes above the first and below the last, at most a line height each.
+    const text::LineHeights& heights = engine.heights();
+    const text::TextExtent extent = heights.extentOf(lines.data(), lines.size());
+    if (extent.height != height)
+        fail(text, "the lines' heights and their ink's room are not the measured height", int(lines.size()), height,
+             extent.height);
+    if (extent.inkAbove < 0 || extent.inkAbove > heights.inkBound() || extent.inkBelow < 0
+        || extent.inkBelow > heights.inkBound())
+        fail(text, "the ink's room beyond the lines is outside its bound", extent.inkAbove, extent.inkBelow);
     int widest = 0;
     qsizetype next = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const text::TextLine& line = lines[i];
         if (line.width < 0 || line.length < 0 || line.start < next || line.start + line.length > count)
             fail(text, "a line out of order or outside the text", int(i), int(line.start), int(line.length));
-        if (line.start != broken[i].start || line.length != broken[i].length || line.width != broken[i].width)
+        if (line.start != broken[i].start || line.length != broken[i].length || line.width != broken[i].width
+            || line.grow != broken[i].grow || line.growAbove != broken[i].growAbove
+            || line.inkAbove != broken[i].inkAbove || line.inkBelow != broken[i].inkBelow)
             fail(text, "a remembered line differs from the line broken", int(i));
+        if (line.grow < 0 || line.growAbove < 0 || line.growAbove > line.grow)
+            fail(text, "a line shorter than the font's, or its baseline outside it", int(i), line.grow, line.growAbove);
         next = line.start + line.length;
         widest = std::max(widest, line.width);
     }
@@ -197,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      int(remembered.size()), int(afresh.size()), other);
             for (std::size_t i = 0; i < afresh.size(); ++i) {
                 if (remembered[i].start != afresh[i].start || remembered[i].length != afresh[i].length
-                    || remembered[i].width != afresh[i].width)
+                    || remembered[i].width != afresh[i].width || remembered[i].grow != afresh[i].grow
+                    || remembered[i].inkAbove != afresh[i].inkAbove || remembered[i].inkBelow != afresh[i].inkBelow)
                     fail(text, "at another width, a remembered line differs from the line broken afresh", int(i), other);
             }
             // Breaking it afresh was its first time again: once more, so that the next width
@@ -224,12 +240,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail(text, "drawing returned another height than measuring", drawn, height);
     }
 
-    // No ink outside the measured rectangle, but for what glyphs draw past their boxes within
-    // the overhang room that DrawText.h allows a text that fits (marks above the first line or
-    // below the last, glyphs of a taller fallback font, glyphs reaching past their advance).
+    // No ink outside the measured rectangle's rows, which hold the lines and their ink (but for
+    // the two rows beyond them that ink may reach without taking room), but where
+    // a stack of marks reached the bound of that room (then within the overhang room DrawText.h
+    // allows a text that fits); sideways, glyphs that reach past their advance may draw within
+    // the overhang room.
     const int room = text::TextEngine::overhangRoom(lineHeight);
+    const int roomAbove = extent.inkAbove >= heights.inkBound() ? room : text::LineHeights::kFreeInk;
+    const int roomBelow = extent.inkBelow >= heights.inkBound() ? room : text::LineHeights::kFreeInk;
     const QRect box = QRect(QPoint(measured.left, measured.top), QPoint(measured.right - 1, measured.bottom - 1))
-                          .adjusted(-room, -room, room, room);
+                          .adjusted(-room, -roomAbove, room, roomBelow);
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -240,12 +260,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each line's background in its own box, against the edge DrawText.h gives it; and ink in
     // the box of a line that holds a letter or digit of ASCII.
     const bool alignRight = (format & DT_RIGHT) || QStringView(text).isRightToLeft();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0, top = std::size_t(measured.top + extent.inkAbove); i < lines.size();
+         top += std::size_t(heights.heightOf(lines[i])), ++i) {
         const text::TextLine& line = lines[i];
         const int left = alignRight ? measured.right - line.width : measured.left;
-        const int top = measured.top + int(i) * lineHeight;
         bool ink = false;
-        for (int y = top; y < top + lineHeight; ++y) {
+        for (int y = int(top); y < int(top) + heights.heightOf(line); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = measured.left; x < measured.right; ++x) {
                 const bool inLine = x >= left && x < left + line.width;

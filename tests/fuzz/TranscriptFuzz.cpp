@@ -147,7 +147,7 @@ public:
         for (std::size_t i = 0; i < tops.size(); ++i) {
             if (tops[i] != y)
                 fail("a message's top is not under the one before it: index, top, expected", std::int64_t(i), tops[i], y);
-            y += std::int64_t(engine->measure(list.StringView(int(i)), wrap).lines) * engine->lineHeight() + TChatControl::Margin;
+            y += std::int64_t(engine->measure(list.StringView(int(i)), wrap).height) + TChatControl::Margin;
         }
         if (chat->ContentHeight() != y)
             fail("the content height is not the last bottom and its margin", chat->ContentHeight(), y);

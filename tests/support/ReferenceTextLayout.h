@@ -11,7 +11,11 @@
 #include "text/TextLine.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -304,6 +308,63 @@ inline std::vector<Line> breakText(const QFont& font, QStringView text, int maxW
     return lines;
 }
 
+// How tall Qt's layout of a line of text in font is, where its baseline is then, and how many
+// pixel rows its glyphs' ink reaches beyond that box above and below: Qt's QTextLine::height of
+// the line as drawn (its emoji in the colour font), never less than the font's own line height
+// (its rounded ascent and descent); the baseline the font's rounded ascent below the top, lower
+// by what a taller ascent of the line needs (rounded up), as far as the font's descent still
+// fits under it. Ink up to two rows past the box takes no room; inkAbove and inkBelow count the
+// rows beyond those.
+struct LineHeight
+{
+    int height = 0;
+    int ascent = 0;
+    int inkAbove = 0;
+    int inkBelow = 0;
+};
+
+inline LineHeight lineHeight(const QFont& font, QStringView line)
+{
+    const QFontMetrics metrics(font);
+    LineHeight result{metrics.ascent() + metrics.descent(), metrics.ascent(), 0, 0};
+    const QString drawn = drawnText(line);
+    if (drawn.isEmpty())
+        return result;
+    QTextLayout layout(drawn, font);
+    layout.setFormats(emojiStretches(drawn, font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(1e9);
+    layout.endLayout();
+    const QFontMetricsF exact(font);
+    const qreal slack = 1.0 / 64;
+    if (textLine.ascent() > exact.ascent() + slack || textLine.descent() > exact.descent() + slack) {
+        result.height = std::max(result.height, int(textLine.height()));
+        result.ascent = std::min(std::max(result.ascent, int(std::ceil(textLine.ascent() - slack))),
+                                 result.height - metrics.descent());
+    }
+    qreal top = 0, bottom = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            const QRectF box = run.rawFont().boundingRect(glyphs[k]);
+            if (box.isEmpty())
+                continue;
+            top = std::min(top, positions[k].y() - textLine.ascent() + box.top());
+            bottom = std::max(bottom, positions[k].y() - textLine.ascent() + box.bottom());
+        }
+    }
+    constexpr int kFree = 2;
+    result.inkAbove = std::max(0, int(std::ceil(-(result.ascent + top) - slack)) - kFree);
+    result.inkBelow = std::max(0, int(std::ceil(result.ascent + bottom - result.height - slack)) - kFree);
+    return result;
+}
+
+// The extent of text wrapped at maxWidth in font: its widest line and its number of lines.
 inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
 {
     text::TextExtent extent;
@@ -311,6 +372,28 @@ inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidt
         extent.width = std::max(extent.width, line.width);
         ++extent.lines;
     }
+    return extent;
+}
+
+// The same with its height: each line as tall as lineHeight() says, with room for the ink above
+// the first line and below the last (of any line; at most the font's line height each).
+inline text::TextExtent measureWithHeight(const QFont& font, QStringView text, int maxWidth)
+{
+    const QFontMetrics metrics(font);
+    const int bound = metrics.ascent() + metrics.descent();
+    text::TextExtent extent;
+    int reachAbove = 0, reachBelow = 0;
+    for (const Line& line : breakText(font, text, maxWidth)) {
+        extent.width = std::max(extent.width, line.width);
+        ++extent.lines;
+        const LineHeight height = lineHeight(font, text.sliced(line.start, line.length));
+        reachAbove = std::max(reachAbove, std::min(height.inkAbove, bound) - extent.height);
+        extent.height += height.height;
+        reachBelow = std::max(reachBelow, extent.height + std::min(height.inkBelow, bound));
+    }
+    extent.inkAbove = std::min(reachAbove, bound);
+    extent.inkBelow = std::clamp(reachBelow - extent.height, 0, bound);
+    extent.height += extent.inkAbove + extent.inkBelow;
     return extent;
 }
 

@@ -100,7 +100,17 @@ TEST_F(DrawTextMeasure, RectangleFollowsTheLinesOfTheText)
         int widest = 0;
         for (const QString& line : c.lines)
             widest = std::max(widest, width(line));
-        const int expectedHeight = int(c.lines.size()) * lineHeight;
+        // Lines of the engine's font alone are one line height each; lines that use a taller
+        // font (Han, kana) are as tall as Qt lays them out, and ink reaching past them (colour
+        // emoji) takes room, as the reference measures them.
+        const bool engineFontOnly = std::all_of(c.text.begin(), c.text.end(), [](QChar ch) { return ch.unicode() < 0x180; });
+        const int expectedHeight =
+            engineFontOnly ? int(c.lines.size()) * lineHeight
+                           : reference::measureWithHeight(text_test::drawnFont(engine(), c.text), c.text,
+                                                (c.format & DT_WORDBREAK) ? rectWidth : INT_MAX)
+                                 .height;
+        if (!engineFontOnly)
+            EXPECT_GE(expectedHeight, int(c.lines.size()) * lineHeight) << c.name;
         const RECT expected{7, 5, 7 + widest, 5 + expectedHeight};
         for (UINT align : {DT_LEFT, DT_RIGHT}) {
             SCOPED_TRACE(testing::Message() << c.name << (align == DT_RIGHT ? " (DT_RIGHT)" : " (DT_LEFT)"));

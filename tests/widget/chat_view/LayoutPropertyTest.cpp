@@ -94,8 +94,8 @@ protected:
         std::int64_t top = 10;
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
-            const text::TextExtent extent = reference::measure(plain.drawnFont(list.StringView(i)), list.StringView(i), limit);
-            top += std::int64_t(extent.lines) * plain.lineHeight() + 10;
+            const text::TextExtent extent = reference::measureWithHeight(plain.drawnFont(list.StringView(i)), list.StringView(i), limit);
+            top += std::int64_t(extent.height) + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;
         EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight()) << step;

@@ -28,12 +28,12 @@ protected:
         const int wrap = chat->ClientWidth() / 2 - TChatControl::Margin;
         for (int i = 0; i < list.Count(); ++i) {
             const QStringView text = list.StringView(i);
-            const text::TextExtent extent = reference::measure(text_test::drawnFont(engine(), text), text, wrap);
+            const text::TextExtent extent = reference::measureWithHeight(text_test::drawnFont(engine(), text), text, wrap);
             const int top = static_cast<int>(chat->MessageTops()[std::size_t(i)] - chat->ScrollPos());
             const bool right = reinterpret_cast<std::uintptr_t>(list.Objects(i)) != 0;
             const int left = right ? chat->ClientWidth() - TChatControl::Margin - extent.width : TChatControl::Margin;
             Bubble bubble;
-            bubble.text = QRect(left, top, extent.width, extent.lines * lineHeight());
+            bubble.text = QRect(left, top, extent.width, extent.height);
             bubble.outline = bubble.text.adjusted(-4, -4, 4, 4);
             bubble.lines = extent.lines;
             result.push_back(bubble);

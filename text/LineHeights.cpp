@@ -1,0 +1,236 @@
+#include "text/LineHeights.h"
+
+#include "text/CharClass.h"
+#include "text/EmojiFont.h"
+#include "text/Shaper.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace text {
+
+namespace {
+
+// A reach this little past a box (1/64 pixel, Qt's unit) is no reach at all.
+constexpr qreal kSlack = 1.0 / 64;
+
+int roundedUp(qreal value)
+{
+    return static_cast<int>(std::ceil(value - kSlack));
+}
+
+// Whether a character never stands alone: it joins the one before it (a mark, a joiner, a
+// variation selector, the keycap), so that what it draws depends on that one.
+bool joinsBefore(char16_t c)
+{
+    return QChar::isMark(c) || c == 0x200D || c == 0x20E3 || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+} // namespace
+
+LineHeights::LineHeights(const QFont& shapedFont, int ascent, int lineHeight)
+    : FFont(shapedFont), FAscent(ascent), FLineHeight(lineHeight)
+{
+    const QFontMetricsF metrics(FFont);
+    FAscentF = metrics.ascent();
+    FDescentF = metrics.descent();
+    // Latin-1 and Latin Extended-A, where the font itself has every one of them, are drawn from
+    // it: a line of them is as it always was without looking at each.
+    const QRawFont raw = QRawFont::fromFont(FFont);
+    bool all = raw.isValid();
+    for (char16_t c = 0x20; all && c < 0x180; ++c) {
+        if (!(c >= 0x7F && c < 0xA0))
+            all = raw.supportsCharacter(QChar(c));
+    }
+    FPlainBelow = all ? 0x180 : 0x20;
+}
+
+LineHeights::~LineHeights() = default;
+
+void LineHeights::clear() const
+{
+    for (auto& page : FKinds)
+        page.reset();
+    FReaches.clear();
+    FWords.clear();
+}
+
+std::uint8_t LineHeights::kindOf(char16_t c) const
+{
+    auto& page = FKinds[c >> 8];
+    if (!page) {
+        page = std::make_unique<std::uint8_t[]>(256);
+        std::fill_n(page.get(), 256, kUnknown);
+    }
+    std::uint8_t& kind = page[c & 0xFF];
+    if (kind == kUnknown)
+        kind = findKind(c);
+    return kind;
+}
+
+std::uint8_t LineHeights::findKind(char16_t c) const
+{
+    // What joins the character before it, and emoji (set in the colour font, whatever a font
+    // laid out alone would take them from), say nothing alone.
+    if (joinsBefore(c) || QChar::isSurrogate(c) || EmojiFont::inText(QStringView(&c, 1)))
+        return kWhole;
+    if (CharClass::isInvisible(c) || c < 0x20)
+        return kPlain;
+    const Reach reach = reachOf(QStringView(&c, 1));
+    // Ink beyond the boxes of the fonts it comes from: the word is looked at whole.
+    if (reach.inkTop < -std::max(reach.ascent, FAscentF) - kSlack ||
+        reach.inkBottom > std::max(reach.descent, FDescentF) + kSlack)
+        return kWhole;
+    if (reach.ascent <= FAscentF + kSlack && reach.descent <= FDescentF + kSlack)
+        return kPlain;
+    for (std::size_t k = 0; k < FReaches.size(); ++k) {
+        if (FReaches[k].ascent == reach.ascent && FReaches[k].descent == reach.descent)
+            return std::uint8_t(kFirstFont + k);
+    }
+    if (FReaches.size() + kFirstFont > 255)
+        return kWhole;
+    FReaches.push_back(reach);
+    return std::uint8_t(kFirstFont + FReaches.size() - 1);
+}
+
+LineHeights::Reach LineHeights::reachOf(QStringView text) const
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        if (!CharClass::isInvisible(c.unicode()))
+            shown.append(c);
+    }
+    Reach reach{FAscentF, FDescentF, 0, 0};
+    if (shown.isEmpty())
+        return reach;
+    QTextLayout layout(shown, FFont);
+    layout.setFormats(EmojiFont::formats(shown, FFont));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    reach.ascent = std::max(reach.ascent, line.ascent());
+    reach.descent = std::max(reach.descent, line.descent());
+    const qreal baseline = line.ascent();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
+            const QRectF box = font.boundingRect(glyphs[k]);
+            if (box.isEmpty())
+                continue;
+            const qreal y = positions[k].y() - baseline;
+            reach.inkTop = std::min(reach.inkTop, y + box.top());
+            reach.inkBottom = std::max(reach.inkBottom, y + box.bottom());
+        }
+    }
+    return reach;
+}
+
+const LineHeights::Reach& LineHeights::wordReach(QStringView word) const
+{
+    const std::u16string_view key(word.utf16(), std::size_t(word.size()));
+    if (const auto found = FWords.find(key); found != FWords.end())
+        return found->second;
+    // A long word is laid out in stretches, each ending before a character that starts a
+    // cluster, so that Qt never lays out a million units at once.
+    constexpr qsizetype kStretch = 2048;
+    Reach reach{FAscentF, FDescentF, 0, 0};
+    for (qsizetype at = 0; at < word.size();) {
+        qsizetype end = std::min(word.size(), at + kStretch);
+        while (end < word.size() && end < at + 2 * kStretch &&
+               (joinsBefore(word[end].unicode()) || word[end].isLowSurrogate()))
+            ++end;
+        const Reach part = reachOf(word.sliced(at, end - at));
+        reach.ascent = std::max(reach.ascent, part.ascent);
+        reach.descent = std::max(reach.descent, part.descent);
+        reach.inkTop = std::min(reach.inkTop, part.inkTop);
+        reach.inkBottom = std::max(reach.inkBottom, part.inkBottom);
+        at = end;
+    }
+    if (FWords.size() >= (std::size_t(1) << 15))
+        FWords.clear();
+    return FWords.emplace(std::u16string(key), reach).first->second;
+}
+
+void LineHeights::fill(QStringView text, TextLine& line) const
+{
+    const QStringView shown = text.sliced(line.start, line.length);
+    unsigned high = 0;
+    for (QChar c : shown)
+        high |= unsigned(c.unicode() >= FPlainBelow);
+    if (!high)
+        return;
+    // Word by word: a word of characters that say all about it alone takes their fonts' boxes;
+    // any other word (marks, emoji, ink beyond its font's box) is laid out whole.
+    Reach reach{FAscentF, FDescentF, 0, 0};
+    for (qsizetype at = 0; at < shown.size();) {
+        const qsizetype end = Shaper::pieceEnd(shown, at, shown.size());
+        const QStringView word = shown.sliced(at, end - at);
+        at = end;
+        bool whole = false;
+        Reach fonts{0, 0, 0, 0};
+        for (QChar c : word) {
+            const std::uint8_t kind = kindOf(c.unicode());
+            if (kind == kWhole) {
+                whole = true;
+                break;
+            }
+            if (kind >= kFirstFont) {
+                fonts.ascent = std::max(fonts.ascent, FReaches[kind - kFirstFont].ascent);
+                fonts.descent = std::max(fonts.descent, FReaches[kind - kFirstFont].descent);
+            }
+        }
+        if (whole) {
+            const Reach& laid = wordReach(word);
+            reach.ascent = std::max(reach.ascent, laid.ascent);
+            reach.descent = std::max(reach.descent, laid.descent);
+            reach.inkTop = std::min(reach.inkTop, laid.inkTop);
+            reach.inkBottom = std::max(reach.inkBottom, laid.inkBottom);
+        } else if (fonts.ascent > 0 || fonts.descent > 0) {
+            // Characters laid out alone inked nothing beyond their fonts' boxes: the taller
+            // ones' stand for their ink.
+            reach.ascent = std::max(reach.ascent, fonts.ascent);
+            reach.descent = std::max(reach.descent, fonts.descent);
+            reach.inkTop = std::min(reach.inkTop, -fonts.ascent);
+            reach.inkBottom = std::max(reach.inkBottom, fonts.descent);
+        }
+    }
+
+    int height = FLineHeight;
+    int ascent = FAscent;
+    if (reach.ascent > FAscentF + kSlack || reach.descent > FDescentF + kSlack) {
+        // Qt's height of the line: its highest ascent and deepest descent, rounded up.
+        height = std::max(FLineHeight, roundedUp(reach.ascent + reach.descent));
+        ascent = std::min(std::max(FAscent, roundedUp(reach.ascent)), height - (FLineHeight - FAscent));
+    }
+    const int above = roundedUp(-(ascent + reach.inkTop)) - kFreeInk;
+    const int below = roundedUp(ascent + reach.inkBottom - height) - kFreeInk;
+    line.grow = std::int16_t(std::min(height - FLineHeight, int(INT16_MAX)));
+    line.growAbove = std::int16_t(std::min(ascent - FAscent, int(INT16_MAX)));
+    line.inkAbove = std::int16_t(std::clamp(above, 0, inkBound()));
+    line.inkBelow = std::int16_t(std::clamp(below, 0, inkBound()));
+}
+
+TextExtent LineHeights::Sum::extent() const
+{
+    TextExtent extent = FExtent;
+    // What the text's own height holds takes no room beyond it.
+    extent.inkAbove = std::min(FReachAbove, FHeights.inkBound());
+    extent.inkBelow = std::clamp(FReachBelow - extent.height, 0, FHeights.inkBound());
+    extent.height += extent.inkAbove + extent.inkBelow;
+    return extent;
+}
+
+} // namespace text
