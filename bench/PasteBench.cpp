@@ -12,10 +12,11 @@
 //   box holds but a program could pass to StrToInt;
 // - a box holding one character less than TEdit::DefaultMaxLength with the focus, in several
 //   scripts: one repaint of the whole box, one blink of the caret (a repaint of the caret's
-//   rectangle, which is what the blink asks for), one typed character, one backspace and one
-//   move of the caret by a character (each with the repaint it asks for), against a line edit of
-//   Qt's own holding the same text with the focus (the box's own paint against Qt's, and its
-//   layout after an edit, in which the colour emoji font keeps its measures, against Qt's).
+//   rectangle, which is what the blink asks for), one typed character (at the start and at the
+//   end), one backspace and one move of the caret by a character (each with the repaint it asks
+//   for), against a line edit of Qt's own holding the same text with the focus (the box's own
+//   paint against Qt's, and its layout after an edit, in which the colour emoji font keeps its
+//   measures, against Qt's).
 //
 // It runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another one, with the
 // project's fonts unless FONTCONFIG_FILE names another configuration. Nothing fails on a figure.
@@ -119,7 +120,8 @@ QString filled(const char* sample, int length)
 }
 
 // A focused box holding text: one repaint, one blink, one typed character (then taken back), one
-// backspace (of a character typed before) and one move of the caret (then moved back).
+// backspace (of a character typed before), one move of the caret (then moved back) and one
+// character typed at the end (then taken back).
 struct FocusedBoxFigures
 {
     Figure repaint;
@@ -127,6 +129,7 @@ struct FocusedBoxFigures
     Figure key;
     Figure backspace;
     Figure caretMove;
+    Figure keyAtEnd;
 };
 
 FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
@@ -184,6 +187,21 @@ FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
             box->repaint();
             const double seconds = secondsSince(start);
             QTest::keyClick(box, Qt::Key_Left);
+            QCoreApplication::processEvents();
+            return seconds;
+        },
+        budget);
+    // At the end, where one types most, with the view scrolled to it.
+    box->end(false);
+    box->repaint();
+    QCoreApplication::processEvents();
+    figures.keyAtEnd = repeat(
+        [&] {
+            const auto start = Clock::now();
+            QTest::keyClick(box, Qt::Key_X);
+            box->repaint();
+            const double seconds = secondsSince(start);
+            QTest::keyClick(box, Qt::Key_Backspace);
             QCoreApplication::processEvents();
             return seconds;
         },
@@ -298,6 +316,7 @@ int main(int argc, char** argv)
         rows.push_back(timedRow(what + ": typed character", full.key, qts.key, "≤ 100 ms", 0.1));
         rows.push_back(timedRow(what + ": backspace", full.backspace, qts.backspace, "≤ 100 ms", 0.1));
         rows.push_back(timedRow(what + ": caret moved", full.caretMove, qts.caretMove, "≤ 100 ms", 0.1));
+        rows.push_back(timedRow(what + ": typed character at the end", full.keyAtEnd, qts.keyAtEnd, "≤ 100 ms", 0.1));
     }
     Application->OnException = nullptr;
 
