@@ -12,9 +12,11 @@
 //   box holds but a program could pass to StrToInt;
 // - a box holding one character less than TEdit::DefaultMaxLength with the focus, in several
 //   scripts: one repaint of the whole box, one blink of the caret (a repaint of the caret's
-//   rectangle, which is what the blink asks for) and one typed character, against a line edit of
-//   Qt's own holding the same text with the focus (the box's own paint against Qt's; typing
-//   costs both the same layout of the whole text).
+//   rectangle, which is what the blink asks for), one typed character (at the start and at the
+//   end), one backspace and one move of the caret by a character (each with the repaint it asks
+//   for), against a line edit of Qt's own holding the same text with the focus (the box's own
+//   paint against Qt's, and its layout after an edit, in which the colour emoji font keeps its
+//   measures, against Qt's).
 //
 // It runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another one, with the
 // project's fonts unless FONTCONFIG_FILE names another configuration. Nothing fails on a figure.
@@ -117,12 +119,17 @@ QString filled(const char* sample, int length)
     return text;
 }
 
-// A focused box holding text: one repaint, one blink and one typed character (then taken back).
+// A focused box holding text: one repaint, one blink, one typed character (then taken back), one
+// backspace (of a character typed before), one move of the caret (then moved back) and one
+// character typed at the end (then taken back).
 struct FocusedBoxFigures
 {
     Figure repaint;
     Figure blink;
     Figure key;
+    Figure backspace;
+    Figure caretMove;
+    Figure keyAtEnd;
 };
 
 FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
@@ -148,6 +155,47 @@ FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
         },
         budget);
     figures.key = repeat(
+        [&] {
+            const auto start = Clock::now();
+            QTest::keyClick(box, Qt::Key_X);
+            box->repaint();
+            const double seconds = secondsSince(start);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+            return seconds;
+        },
+        budget);
+    figures.backspace = repeat(
+        [&] {
+            QTest::keyClick(box, Qt::Key_X);
+            box->repaint();
+            QCoreApplication::processEvents();
+            const auto start = Clock::now();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            box->repaint();
+            return secondsSince(start);
+        },
+        budget);
+    // From the middle of the text, where a move reaches neither end.
+    box->setCursorPosition(text.size() / 2);
+    box->repaint();
+    QCoreApplication::processEvents();
+    figures.caretMove = repeat(
+        [&] {
+            const auto start = Clock::now();
+            QTest::keyClick(box, Qt::Key_Right);
+            box->repaint();
+            const double seconds = secondsSince(start);
+            QTest::keyClick(box, Qt::Key_Left);
+            QCoreApplication::processEvents();
+            return seconds;
+        },
+        budget);
+    // At the end, where one types most, with the view scrolled to it.
+    box->end(false);
+    box->repaint();
+    QCoreApplication::processEvents();
+    figures.keyAtEnd = repeat(
         [&] {
             const auto start = Clock::now();
             QTest::keyClick(box, Qt::Key_X);
@@ -266,6 +314,9 @@ int main(int argc, char** argv)
         rows.push_back(timedRow(what + ": repaint", full.repaint, qts.repaint, "≤ 16 ms", 0.016));
         rows.push_back(timedRow(what + ": blink of the caret", full.blink, qts.blink, "≤ 16 ms", 0.016));
         rows.push_back(timedRow(what + ": typed character", full.key, qts.key, "≤ 100 ms", 0.1));
+        rows.push_back(timedRow(what + ": backspace", full.backspace, qts.backspace, "≤ 100 ms", 0.1));
+        rows.push_back(timedRow(what + ": caret moved", full.caretMove, qts.caretMove, "≤ 100 ms", 0.1));
+        rows.push_back(timedRow(what + ": typed character at the end", full.keyAtEnd, qts.keyAtEnd, "≤ 100 ms", 0.1));
     }
     Application->OnException = nullptr;
 

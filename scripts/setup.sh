@@ -17,7 +17,8 @@ packages=(
   # The screen reader test (tests/e2e/e2e_screen_reader.sh): Orca, and the speech service it
   # talks to, whose speech that test writes to a file.
   orca speech-dispatcher espeak-ng
-  qt6-base-private-dev
+  # Qt's private headers, and FreeType's, which that of Qt's font engine includes.
+  qt6-base-private-dev libfreetype-dev
   valgrind libxcb1-dev
   fortunes
   # Real text in many scripts for the text tests and the benchmark: Unicode's emoji data, and

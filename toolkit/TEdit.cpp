@@ -1,5 +1,6 @@
 #include "toolkit/TEdit.h"
 
+#include "toolkit/ColourGlyphMetrics.h"
 #include "toolkit/ETextTooLong.h"
 #include "toolkit/LineEditHistory.h"
 #include "toolkit/LineEditPaint.h"
@@ -74,8 +75,10 @@ void TEdit::ShowRefusal(qsizetype length, qsizetype held)
 void TEdit::Paste()
 {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (!isReadOnly() && Admits(pasted.size()))
+    if (!isReadOnly() && Admits(pasted.size())) {
+        const ColourGlyphMetrics kept(font());
         paste();
+    }
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -89,6 +92,12 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
         if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
             disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, &TEdit::Paste);
+        } else if (action->text().startsWith(QLineEdit::tr("&Undo"))) {
+            KeepColourMetricsFor(action, &QLineEdit::undo);
+        } else if (action->text().startsWith(QLineEdit::tr("&Redo"))) {
+            KeepColourMetricsFor(action, &QLineEdit::redo);
+        } else if (action->text().startsWith(QLineEdit::tr("Cu&t"))) {
+            KeepColourMetricsFor(action, &QLineEdit::cut);
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -103,6 +112,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    const ColourGlyphMetrics kept(font());
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -112,6 +122,7 @@ void TEdit::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    const ColourGlyphMetrics kept(font());
     QLineEdit::dropEvent(event);
 }
 
@@ -122,12 +133,16 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
         event->accept();
         return;
     }
+    const ColourGlyphMetrics kept(font());
     QLineEdit::inputMethodEvent(event);
 }
 
 void TEdit::SetText(const QString& Value)
 {
-    setText(Value);
+    {
+        const ColourGlyphMetrics kept(font());
+        setText(Value);
+    }
     // setText has emptied the history; this gives back its storage.
     ReleaseEmptiedUndoHistory(*this);
 }
@@ -165,7 +180,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
              && event->text().at(0) != QChar(0x7F))
         key = event->text().at(0); // Delete types no character
     if (key.isNull()) {
-        QLineEdit::keyPressEvent(event);
+        LineEditKeyPress(event);
         return;
     }
 
@@ -193,13 +208,30 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key.unicode() == 13 || key == event->text().at(0)) {
-        QLineEdit::keyPressEvent(event);
+        LineEditKeyPress(event);
         return;
     }
     // The handler replaced the character: type the replacement instead.
     QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(key), event->isAutoRepeat(), event->count());
-    QLineEdit::keyPressEvent(&replaced);
+    LineEditKeyPress(&replaced);
     event->setAccepted(replaced.isAccepted());
+}
+
+void TEdit::LineEditKeyPress(QKeyEvent* event)
+{
+    const ColourGlyphMetrics kept(font());
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::KeepColourMetricsFor(QAction* action, void (QLineEdit::*edit)())
+{
+    // The line edit's own connection is replaced by one that lays the text out with the colour
+    // font keeping its measures.
+    disconnect(action, &QAction::triggered, this, nullptr);
+    connect(action, &QAction::triggered, this, [this, edit] {
+        const ColourGlyphMetrics kept(font());
+        (this->*edit)();
+    });
 }
 
 void TEdit::BindEventHandlers(TForm& Form)

@@ -32,7 +32,12 @@ const Script kScripts[] = {
               "\u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1 \u03B2\u03B4\u03B5\u03BB\u03C5\u03B3\u03BC\u03AF\u03B1. "},
     {"Arabic", "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 \u0648\u0631\u062D\u0645\u0629 "
                "\u0627\u0644\u0644\u0647 "},
+    // Colour emoji: a face, a thumb with a skin tone, a family joined by U+200D (16 units).
+    {"colour emoji", "\U0001F600\U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467 "},
 };
+
+// A place in the middle of the texts below, between two of the emoji sample's repetitions.
+constexpr int kMiddle = 16 * 63;
 
 QString filled(const char* sample, int length)
 {
@@ -41,6 +46,8 @@ QString filled(const char* sample, int length)
     while (text.size() < length)
         text += unit;
     text.truncate(length);
+    if (text.back().isHighSurrogate())
+        text.back() = u' ';
     return text;
 }
 
@@ -111,6 +118,18 @@ const State kStates[] = {
          e.setCursorPosition(400);
          e.repaint();
          QTest::keyClick(&e, Qt::Key_X);
+     }},
+    // Each edit lays the whole text out again, the box with its colour font keeping measures.
+    {"characters typed in the middle", [](QLineEdit& e) {
+         e.setCursorPosition(kMiddle);
+         e.repaint();
+         QTest::keyClicks(&e, QStringLiteral("ok"));
+     }},
+    {"a backspace in the middle", [](QLineEdit& e) {
+         e.setCursorPosition(kMiddle);
+         e.repaint();
+         QTest::keyClick(&e, Qt::Key_Backspace);
+         QTest::keyClick(&e, Qt::Key_Backspace);
      }},
 };
 

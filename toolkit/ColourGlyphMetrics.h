@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+class QFont;
+class QFontEngine;
+
+// While an object of this class lives, the colour bitmap fonts (colour emoji) that a font falls
+// back to keep the measures of the glyphs they are asked for, so that laying a text out again
+// measures each glyph once.
+//
+// Qt 6.4 keeps no glyph of a colour bitmap font: it draws them scaled, from bitmaps it does not
+// keep, so each time such a font is asked for a glyph's advance it loads the glyph, which decodes
+// the glyph's whole picture. A line edit lays its whole text out again after every change, so a
+// box holding 16,000 characters of colour emoji decoded about 6,000 pictures at each typed key
+// (0.2 s to 0.7 s, ./build/bench/paste-bench). Within the object's life the fonts keep the
+// measures, which are the very numbers they would have computed; outside it nothing reads them,
+// and the fonts draw as before (their drawing takes another path while they keep glyphs, so the
+// object must not live across a paint: it is meant for the few statements that lay a text out).
+//
+// The setting belongs to Qt's font engines, private members of Qt: this file names them through
+// Qt's private headers, only for the Qt series it was written and checked for
+// (toolkit/CMakeLists.txt); elsewhere the object does nothing.
+class ColourGlyphMetrics
+{
+public:
+    // The fonts Font falls back to in every script it has been used for so far.
+    explicit ColourGlyphMetrics(const QFont& Font);
+    ~ColourGlyphMetrics();
+    ColourGlyphMetrics(const ColourGlyphMetrics&) = delete;
+    ColourGlyphMetrics& operator=(const ColourGlyphMetrics&) = delete;
+
+    // How many colour fonts keep their measures for this object.
+    int Count() const { return static_cast<int>(FEngines.size()); }
+
+    // Whether this build keeps the measures at all.
+    static bool Available();
+
+private:
+    std::vector<QFontEngine*> FEngines;
+};
