@@ -471,7 +471,7 @@ TEST_P(ScriptExactness, TablesGiveWhatShapingGives)
 
 INSTANTIATE_TEST_SUITE_P(Corpora, ScriptExactness,
                          ::testing::Values("russian", "hebrew", "chinese", "japanese", "korean", "arabic", "persian",
-                                           "hindi", "thai", "emoji"),
+                                           "hindi", "thai", "myanmar", "emoji"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
