@@ -6,12 +6,15 @@
 #
 # Russian and Chinese come from Debian's fortune packages, unpacked into DIR only (they are not
 # installed, so the system's fortunes folder that other tests read stays as it is). Arabic,
-# Persian, Hebrew, Hindi, Thai, Japanese and Korean are the translated messages of the message
-# catalogs installed under /usr/share/locale. The emoji come from Unicode's emoji test data.
+# Persian, Hebrew, Hindi, Thai, Japanese, Korean and Myanmar are the translated messages of the
+# message catalogs installed under /usr/share/locale. The emoji come from Unicode's emoji test data.
 # An existing, complete DIR is left alone.
 set -euo pipefail
 dir=${1:?usage: text-corpora.sh DIR}
-[ -f "$dir/.complete" ] && exit 0
+# The marker holds the version of the set of corpora it was made with; a folder of an older
+# set is made again.
+version=2
+[ "$(cat "$dir/.complete" 2>/dev/null)" = "$version" ] && exit 0
 mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +46,7 @@ join_fortunes "$dir/chinese.txt" "$fortunes"/chinese "$fortunes"/song100 "$fortu
 import gettext, glob, os, re, sys
 out = sys.argv[1]
 languages = {"arabic": "ar", "persian": "fa", "hebrew": "he", "hindi": "hi", "thai": "th",
-             "japanese": "ja", "korean": "ko"}
+             "japanese": "ja", "korean": "ko", "myanmar": "my"}
 for name, code in languages.items():
     texts = []
     seen = set()
@@ -83,4 +86,4 @@ if os.path.exists(emoji_test):
     with open(os.path.join(out, "emoji.txt"), "w", encoding="utf-8") as f:
         f.write("\n%\n".join(texts) + "\n%\n")
 PY
-touch "$dir/.complete"
+echo "$version" > "$dir/.complete"

@@ -14,7 +14,8 @@ namespace text {
 //    carries it);
 //  - where a script written without spaces is in the hard line, also where Unicode's
 //    line-breaking rules allow a break next to such a character, but never right after a
-//    joiner nor before what is attached to the character before it.
+//    joiner nor before what is attached to the character before it, nor inside an emoji
+//    sequence; an emoji presentation sequence of a pictograph breaks as an ideograph does.
 // A line that ends at a space resumes after it; one that ends between two characters resumes
 // there.
 class BreakOpportunities
@@ -49,10 +50,11 @@ public:
             }
             return;
         }
-        rules.find(text.sliced(begin, end - begin));
+        const unsigned char* inEmoji = findTailored(text, begin, end, rules);
         for (qsizetype at = begin + 1; at < end; ++at) {
             if (text[at] == u' ' ? spaceBreaks(at)
-                                 : rules.allowsBreakBefore(at - begin) && isAllowedNextToSpaceless(text, begin, end, at))
+                                 : rules.allowsBreakBefore(at - begin) && !(inEmoji && inEmoji[at - begin])
+                                       && isAllowedNextToSpaceless(text, begin, end, at))
                 breaks.push_back(std::uint32_t(at));
         }
     }
@@ -63,6 +65,13 @@ public:
     static bool isAllowedNextToSpaceless(QStringView text, qsizetype begin, qsizetype end, qsizetype at);
 
 private:
+    // Finds Unicode's breaks of text[begin, end) into rules, tailored for emoji: an emoji
+    // presentation sequence of a pictograph breaks as an ideograph does (Unicode gives some of
+    // them the class of letters, U+26A1 and U+2705 among them, which would keep a row of them
+    // whole), and no sequence is split. Gives, for each place relative to begin, whether it lies
+    // inside such a sequence (nonzero), or nullptr where there is none.
+    static const unsigned char* findTailored(QStringView text, qsizetype begin, qsizetype end, UnicodeLineBreaks& rules);
+
     // Whether a line of simple characters text[begin, end) may end at `at`.
     static bool simpleBreakAt(QStringView text, qsizetype begin, qsizetype end, qsizetype at, UnicodeLineBreaks& rules,
                               UnicodeLineBreaks::Window& window)

@@ -1,5 +1,7 @@
 #include "text/CharClass.h"
 
+#include "text/EmojiSequence.h"
+
 #include <array>
 #include <memory>
 
@@ -132,8 +134,13 @@ bool CharClass::bySpacelessScript(char32_t c)
     // ideographs: one after another, breakable between any two (the symbols and dingbats of the
     // Basic Multilingual Plane among them, where Unicode's rules allow it: a hot beverage, yes; a
     // check mark between letters, no).
-    return in(c, 0x3000, 0x303F) || in(c, 0xFF00, 0xFFEF) || in(c, 0x2600, 0x27BF) || in(c, 0x1F300, 0x1F5FF)
-           || in(c, 0x1F600, 0x1F64F) || in(c, 0x1F680, 0x1F6FF) || in(c, 0x1F900, 0x1FAFF);
+    // Every other character shown as emoji by default is set so too (a watch, a star, a
+    // mah-jong tile), but the regional indicators, which pair into flags: a run of flags stays
+    // whole.
+    if (in(c, 0x3000, 0x303F) || in(c, 0xFF00, 0xFFEF) || in(c, 0x2600, 0x27BF) || in(c, 0x1F300, 0x1F5FF)
+        || in(c, 0x1F600, 0x1F64F) || in(c, 0x1F680, 0x1F6FF) || in(c, 0x1F900, 0x1FAFF))
+        return true;
+    return c >= 0x231A && EmojiSequence::isEmojiPresentation(c) && !EmojiSequence::isRegionalIndicator(c);
 }
 
 char16_t CharClass::representative(Slot slot)

@@ -88,6 +88,19 @@ public:
         return near >= end ? -1 : text.first(end).indexOf(u' ', near);
     }
 
+    // Whether text[at] stands within a word of a script whose syllables are shaped together
+    // across the places a line may break between them (Myanmar: a syllable's advance depends on
+    // the one before it), so that a piece of such a word measures only as itself, not as a sum
+    // of the pieces between its breaks: the unit before it is no space nor line break, and it
+    // is of such a script.
+    static bool withinJoinedWord(QStringView text, qsizetype at)
+    {
+        if (at <= 0 || at >= text.size() || text[at - 1] == u' ' || text[at - 1] == u'\n' || text[at - 1] == u'\r')
+            return false;
+        const char16_t c = text[at].unicode();
+        return (c >= 0x1000 && c <= 0x109F) || (c >= 0xA9E0 && c <= 0xA9FF) || (c >= 0xAA60 && c <= 0xAA7F);
+    }
+
     // What isSpaceless answers from scripts and blocks, for any code point: the table is built
     // from it.
     static bool bySpacelessScript(char32_t c);

@@ -175,11 +175,15 @@ Shaper::Shaped Shaper::shaped(QStringView text, QChar::Script context, const Set
 Shaper::Piece Shaper::measure(QStringView text, QChar::Script context, const QFont& font, const QFontMetricsF& metrics)
 {
     Piece result;
+    const bool inContext = CharClass::hasScript(context);
     for (qsizetype i = 0; i < text.size();) {
         const char32_t c = CharClass::next(text, i);
         const QChar::Script script = QChar::script(c);
-        // As in Qt's itemization, a mark stays in the script of the character it belongs to.
-        if (CharClass::hasScript(script) && !QChar::isMark(c)) {
+        // As in Qt's itemization, a mark stays in the script of the text before it, but where
+        // nothing before it in the line has a script (a mark on a space at the line's start),
+        // it gives its own to what comes before it.
+        const bool counts = !QChar::isMark(c) || (!inContext && !CharClass::hasScript(result.firstScript));
+        if (CharClass::hasScript(script) && counts) {
             if (!CharClass::hasScript(result.firstScript))
                 result.firstScript = script;
             result.lastScript = script;

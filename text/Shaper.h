@@ -89,12 +89,19 @@ public:
     ~Shaper();
 
     // Where the piece of text that starts at `from` ends, before `limit`: a space is a piece of
-    // its own, and the text up to the next space (or to limit) another.
+    // its own, and the text up to the next space (or to limit) another. A space that carries a
+    // mark (an attached character follows it) is no piece of its own: Qt shapes the two as one
+    // cluster, the space its base, so it belongs to the piece that follows it.
     static qsizetype pieceEnd(QStringView text, qsizetype from, qsizetype limit)
     {
-        if (text[from] == u' ')
+        const auto carriesMark = [&](qsizetype space) {
+            return space + 1 < limit && CharClass::isAttached(text[space + 1].unicode());
+        };
+        if (text[from] == u' ' && !carriesMark(from))
             return from + 1;
-        const qsizetype space = CharClass::nextSpace(text, from + 1, limit);
+        qsizetype space = CharClass::nextSpace(text, from + 1, limit);
+        while (space >= 0 && carriesMark(space))
+            space = CharClass::nextSpace(text, space + 1, limit);
         return space < 0 ? limit : space;
     }
 

@@ -129,7 +129,10 @@ private:
 };
 
 // Widths of lines of shaped text: the sum of the advances of its words and spaces, each shaped
-// once, after the script that comes before it in the line (the rule above, by piece).
+// once, after the script that comes before it in the line (the rule above, by piece). A word
+// whose syllables are shaped together (CharClass::withinJoinedWord) is no sum of its parts
+// between breaks: the sums up to a break within it shape it from its start, and a line that
+// starts or ends within it shapes that part of it as one piece.
 class TextEngine::ShapedWidth
 {
 public:
@@ -141,7 +144,14 @@ public:
             FStart = FEnd = a;
             FSum = 0;
             FScript = QChar::Script_Common;
+            FInWord = CharClass::withinJoinedWord(FText, a);
+        } else if (FCut.end == FEnd && FEnd < b) {
+            // The last piece was cut within such a word: it is measured again, whole.
+            FEnd = FCut.start;
+            FSum = FCut.sum;
+            FScript = FCut.script;
         }
+        FCut.end = -1;
         while (FEnd < b) {
             const qsizetype pieceEnd = nextPieceEnd(FEnd, b);
             const Shaper::Piece piece = pieceOf(FText.sliced(FEnd, pieceEnd - FEnd), FScript);
@@ -154,9 +164,12 @@ public:
                     k = end;
                 }
             }
+            if (pieceEnd == b && CharClass::withinJoinedWord(FText, b))
+                FCut = Cut{FEnd, pieceEnd, FSum, FScript};
             FSum += piece.advance;
             if (CharClass::hasScript(piece.lastScript))
                 FScript = piece.lastScript;
+            FInWord &= FText[FEnd] != u' ';
             FEnd = pieceEnd;
         }
         return pixelsFromFixed(FSum);
@@ -169,12 +182,12 @@ public:
     {
         qsizetype i = a;
         const char32_t c = CharClass::next(FText, i);
-        return CharClass::hasScript(QChar::script(c)) && !QChar::isMark(c);
+        return CharClass::hasScript(QChar::script(c)) && !QChar::isMark(c) && !CharClass::withinJoinedWord(FText, a);
     }
     // Whether the line measured last has met a piece with a script: the pieces after it are
     // shaped after the same script as within the hard line. fixedSum() is its width in 1/64
     // pixel.
-    bool settled() const { return CharClass::hasScript(FScript); }
+    bool settled() const { return CharClass::hasScript(FScript) && !FInWord; }
     std::int64_t fixedSum() const { return FSum; }
 
     // upTo[i]: the width in 1/64 pixel of [begin, i) within the hard line, for each place i
@@ -191,6 +204,12 @@ public:
         auto extendTo = [&](qsizetype limit) {
             while (at < limit) {
                 const qsizetype pieceEnd = nextPieceEnd(at, limit);
+                if (pieceEnd == limit && limit < end && CharClass::withinJoinedWord(FText, limit)) {
+                    // Up to a break within such a word: its start shaped with it, as a line
+                    // that ends there draws it.
+                    upTo[limit] = sum + pieceOf(FText.sliced(at, limit - at), script).advance;
+                    return;
+                }
                 const Shaper::Piece piece = pieceOf(FText.sliced(at, pieceEnd - at), script);
                 sum += piece.advance;
                 if (CharClass::hasScript(piece.lastScript))
@@ -251,6 +270,16 @@ private:
     qsizetype FEnd = 0;
     std::int64_t FSum = 0;
     QChar::Script FScript = QChar::Script_Common;
+    bool FInWord = false; // the line measured last started within such a word, and is still in it
+    // Where the line measured last ends within such a word: its last piece and what came before.
+    struct Cut
+    {
+        qsizetype start = 0;
+        qsizetype end = -1;
+        std::int64_t sum = 0;
+        QChar::Script script = QChar::Script_Common;
+    };
+    Cut FCut;
 };
 
 std::shared_ptr<const TextEngine> TextEngine::ForFont(const QFont& font)

@@ -24,10 +24,12 @@ namespace text {
 //
 // The rules:
 //  - CR, LF, CR-LF and LF-CR each end a line; a line break at the very end adds no empty line.
-//  - Within a line, a break may come at any space, except one that a combining mark follows.
-//    Where a script is written without spaces (Han, kana, Thai, Lao, Khmer, Myanmar, and
-//    pictographs), a break may also come where Unicode's line-breaking rules allow one next to
-//    such a character. Hyphens and slashes elsewhere do not break. Lines are filled greedily:
+//  - Within a line, a break may come at any space, except one that a combining mark follows
+//    (the space carries the mark, and is shaped with it). Where a script is written without
+//    spaces (Han, kana, Thai, Lao, Khmer, Myanmar, pictographs and the other characters shown as
+//    emoji by default, but the regional indicators of flags), a break may also come where
+//    Unicode's line-breaking rules allow one next to such a character, an emoji sequence
+//    breaking as an ideograph does and never split. Hyphens and slashes elsewhere do not break. Lines are filled greedily:
 //    each takes as many words as fit the width. The space at a break belongs to neither line;
 //    further spaces start the next line. A run with no break in it that is wider than the
 //    width is never split: it takes a line of its own.

@@ -45,11 +45,37 @@ inline bool invisible(QChar c)
     return c.category() == QChar::Other_Control || c.unicode() == 0xFFFC || c.unicode() == 0xAD;
 }
 
+// Whether Unicode's emoji data (emoji-data.txt, from Debian's package unicode-data) gives a code
+// point the property Emoji_Presentation.
+inline bool emojiPresentation(char32_t c)
+{
+    static const QList<QPair<char32_t, char32_t>> ranges = [] {
+        QList<QPair<char32_t, char32_t>> result;
+        QFile file(QStringLiteral("/usr/share/unicode/emoji/emoji-data.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QByteArray line = raw.left(raw.indexOf('#'));
+            const QList<QByteArray> fields = line.split(';');
+            if (fields.size() < 2 || fields[1].trimmed() != "Emoji_Presentation")
+                continue;
+            const QList<QByteArray> ends = fields[0].trimmed().split('.');
+            const char32_t first = char32_t(ends.front().toUInt(nullptr, 16));
+            result.push_back({first, char32_t(ends.back().toUInt(nullptr, 16))});
+        }
+        return result;
+    }();
+    return std::any_of(ranges.begin(), ranges.end(), [c](const auto& r) { return c >= r.first && c <= r.second; });
+}
+
 // Whether a code point is written without spaces between words, so that a line may break next
 // to it where Unicode's line-breaking rules allow: the scripts so written, their punctuation
-// (CJK symbols and punctuation, the full- and half-width forms) and the pictographs.
+// (CJK symbols and punctuation, the full- and half-width forms), the pictographs, and the other
+// characters shown as emoji by default but the regional indicators (a run of flags stays whole).
 inline bool writtenWithoutSpaces(char32_t c)
 {
+    if (emojiPresentation(c) && !(c >= 0x1F1E6 && c <= 0x1F1FF))
+        return true;
     static constexpr QChar::Script kScripts[] = {QChar::Script_Han,  QChar::Script_Hiragana, QChar::Script_Katakana,
                                                  QChar::Script_Bopomofo, QChar::Script_Thai, QChar::Script_Lao,
                                                  QChar::Script_Khmer, QChar::Script_Myanmar};
@@ -127,15 +153,21 @@ inline qsizetype longestListed(const QString& text, qsizetype i, const QSet<QStr
     return 0;
 }
 
-// The stretches of text set in the colour emoji font: at each place, the longest listed sequence
-// shown as emoji that starts there, with what joiners join to it.
-inline QList<QTextLayout::FormatRange> emojiStretches(const QString& text, const QFont& font)
+// The emoji sequences of text, each as [start, start + length): at each place, the longest listed
+// sequence shown as emoji that starts there, with what joiners join to it.
+template <typename OnSequence>
+void forEachListedSequence(const QString& text, OnSequence&& onSequence)
 {
-    QList<QTextLayout::FormatRange> stretches;
-    if (text::EmojiFont::family().isEmpty())
-        return stretches;
     const ListedEmoji& listed = listedEmoji();
     for (qsizetype i = 0; i < text.size();) {
+        // No listed sequence starts below U+00A9 but with a digit, '#' or '*', nor with kana, an
+        // ideograph or a Hangul syllable: those places are passed over.
+        const char16_t unit = text[i].unicode();
+        if ((unit < 0xA9 && !(unit >= u'0' && unit <= u'9') && unit != u'#' && unit != u'*')
+            || (unit >= 0x3040 && unit < 0x3200) || (unit >= 0x3300 && unit < 0xD800)) {
+            ++i;
+            continue;
+        }
         qsizetype found = longestListed(text, i, listed.shown);
         if (found == 0) {
             ++i;
@@ -147,13 +179,24 @@ inline QList<QTextLayout::FormatRange> emojiStretches(const QString& text, const
                 break;
             found += 1 + joined;
         }
-        QTextLayout::FormatRange stretch;
-        stretch.start = int(i);
-        stretch.length = int(found);
-        stretch.format.setFont(text::EmojiFont::beside(font));
-        stretches.push_back(stretch);
+        onSequence(i, found);
         i += found;
     }
+}
+
+// The stretches of text set in the colour emoji font: its listed sequences.
+inline QList<QTextLayout::FormatRange> emojiStretches(const QString& text, const QFont& font)
+{
+    QList<QTextLayout::FormatRange> stretches;
+    if (text::EmojiFont::family().isEmpty())
+        return stretches;
+    forEachListedSequence(text, [&](qsizetype start, qsizetype length) {
+        QTextLayout::FormatRange stretch;
+        stretch.start = int(start);
+        stretch.length = int(length);
+        stretch.format.setFont(text::EmojiFont::beside(font));
+        stretches.push_back(stretch);
+    });
     return stretches;
 }
 
@@ -216,15 +259,30 @@ inline bool carried(QChar c)
 }
 
 // Where the hard line [begin, end) may break: at spaces that no mark follows, and where Unicode's
-// line breaking allows it next to a character of a script written without spaces.
+// line breaking allows it next to a character of a script written without spaces, never inside a
+// listed emoji sequence. A listed sequence that starts with a pictograph breaks as an ideograph
+// does, whatever class Unicode gives the pictograph: Unicode's rules are asked of the hard line
+// with each such pictograph replaced by an ideograph of as many units.
 inline std::vector<Candidate> candidates(QStringView text, qsizetype begin, qsizetype end)
 {
     std::vector<Candidate> result;
     const QString hardLine = text.sliced(begin, end - begin).toString();
-    std::vector<qsizetype> unicodeBreaks;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, hardLine);
+    QString asked = hardLine;
+    std::vector<bool> inSequence(std::size_t(hardLine.size()) + 1, false);
+    forEachListedSequence(hardLine, [&](qsizetype start, qsizetype length) {
+        for (qsizetype k = start + 1; k < start + length; ++k)
+            inSequence[std::size_t(k)] = true;
+        const QList<uint> first = hardLine.mid(start, 2).toUcs4();
+        if (first.isEmpty() || !writtenWithoutSpaces(first[0]))
+            return;
+        if (first[0] > 0xFFFF)
+            asked.replace(start, 2, QString::fromUcs4(U"\U00020000", 1));
+        else
+            asked[start] = QChar(0x4E00);
+    });
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, asked);
     for (qsizetype p = finder.toNextBoundary(); p > 0 && p < hardLine.size(); p = finder.toNextBoundary()) {
-        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) || inSequence[std::size_t(p)])
             continue;
         const QString before = QString(hardLine.at(p - 1).isLowSurrogate() && p >= 2 ? hardLine.mid(p - 2, 2) : hardLine.mid(p - 1, 1));
         const char32_t b = before.toUcs4().value(0);

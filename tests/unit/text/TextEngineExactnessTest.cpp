@@ -234,6 +234,63 @@ TEST_F(TextEngineExactness, MixedUnicode)
     checkCorpus("mixed Unicode", texts);
 }
 
+// A space followed by a combining mark carries it: Qt shapes the two as one cluster with the
+// space as its base, in whatever font draws the mark, and no line breaks there. Such texts are
+// measured as they are drawn: the ones users sent (a Sinhala vowel sign after a space, two spaces
+// and a Gurmukhi nukta), then random words of six scripts with one to three spaces between them,
+// marks within the words, and a mark of the script (or of another) after one of the spaces, at
+// the start of a text, at its end or before a hard line break. One such space a text: where a
+// run of one script holds several marks with no letter under them, the shaper gives some of them
+// a dotted circle and others none, depending on the whole run, which no measure of its words can
+// follow.
+TEST_F(TextEngineExactness, SpacesBeforeMarks)
+{
+    std::vector<QString> texts = {u"\u0dc3 \u0ddc\u0db6"_qs, u"  \u0a3c"_qs, u" \u0ddc"_qs, u"a \u0301b"_qs,
+                                  u"\u0dc3 \u0ddc\u0db6 \u0dc3 \u0ddc"_qs, u"\u0a15  \u0a3c \u0a15"_qs};
+    const struct
+    {
+        QString letters;
+        QString marks;
+    } scripts[] = {
+        {u"\u0dc3\u0db6\u0d9a\u0dbd\u0dba\u0db8"_qs, u"\u0ddc\u0dca\u0dd2\u0dd4\u0dcf\u0dd9"_qs},      // Sinhala
+        {u"\u0a15\u0a38\u0a2a\u0a30\u0a2e\u0a28"_qs, u"\u0a3c\u0a3f\u0a41\u0a4b\u0a70\u0a02"_qs},      // Gurmukhi
+        {u"\u0915\u0928\u092e\u0938\u0930\u0924"_qs, u"\u093f\u0947\u094d\u0902\u093c\u0941"_qs},      // Devanagari
+        {u"\u0e01\u0e2a\u0e27\u0e14\u0e19\u0e21"_qs, u"\u0e31\u0e35\u0e48\u0e49\u0e38\u0e47"_qs},      // Thai
+        {u"\u05e9\u05dc\u05d5\u05dd\u05d0\u05d1"_qs, u"\u05b8\u05bc\u05c1\u05b4\u0591\u05b0"_qs},      // Hebrew
+        {u"\u0645\u0631\u062d\u0628\u0627\u0644"_qs, u"\u064e\u0651\u0650\u064b\u0652\u0670"_qs},      // Arabic
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const auto& own = scripts[uniform(0, int(std::size(scripts)) - 1)];
+        QString text;
+        bool carried = false;
+        if (uniform(0, 5) == 0)
+            text += QString(uniform(1, 2), u' ');
+        for (int words = uniform(1, 12); words > 0; --words) {
+            // Now and then a mark of another script: its font need not be the word's.
+            const auto& markScript = uniform(0, 4) == 0 ? scripts[uniform(0, int(std::size(scripts)) - 1)] : own;
+            if (!carried && uniform(0, 2) == 0 && !text.isEmpty() && text.back() == u' ') {
+                text += markScript.marks[uniform(0, int(markScript.marks.size()) - 1)];
+                carried = true;
+            }
+            for (int n = uniform(1, 6); n > 0; --n) {
+                text += own.letters[uniform(0, int(own.letters.size()) - 1)];
+                if (uniform(0, 2) == 0)
+                    text += own.marks[uniform(0, int(own.marks.size()) - 1)];
+            }
+            if (words > 1 || uniform(0, 3) == 0)
+                text += QString(uniform(0, 3) == 0 ? uniform(2, 3) : 1, u' ');
+            if (uniform(0, 15) == 0)
+                text += u'\n';
+        }
+        if (!carried && uniform(0, 3) == 0) {
+            text += u' ';
+            text += own.marks[uniform(0, int(own.marks.size()) - 1)];
+        }
+        texts.push_back(text);
+    }
+    checkCorpus("spaces before marks", texts, {12, 40, 61, 100, 157, 307});
+}
+
 // Text written without spaces, of simple characters of every kind a line may end beside:
 // ideographs, kana, full-width and CJK punctuation, Latin words, digits, glue, hyphens, spaces
 // single and doubled, and hard line breaks. Lines start after any of them, with digits or
@@ -414,7 +471,7 @@ TEST_P(ScriptExactness, TablesGiveWhatShapingGives)
 
 INSTANTIATE_TEST_SUITE_P(Corpora, ScriptExactness,
                          ::testing::Values("russian", "hebrew", "chinese", "japanese", "korean", "arabic", "persian",
-                                           "hindi", "thai", "emoji"),
+                                           "hindi", "thai", "myanmar", "emoji"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

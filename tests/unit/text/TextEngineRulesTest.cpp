@@ -124,4 +124,54 @@ TEST_F(TextEngineRules, PictographsOfEveryBlockWrap)
     EXPECT_EQ(engine.measure(u"\u2615\u2615"_qs, 1).lines, 2);
 }
 
+// An emoji that Unicode gives the class of letters (U+26A1, U+2705 and others shown as emoji by
+// default), and one outside the blocks of pictographs (a star, a watch), wraps as every other
+// pictograph does: a row of them breaks between any two,
+// with U+FE0F after each too, and an emoji presentation sequence is never split (a skin tone
+// stays with its hand, a joined family together). Asked for as text (U+FE0E) it is a letter
+// again, and the row stays whole.
+TEST_F(TextEngineRules, EmojiPresentationWrapsAsPictographs)
+{
+    const struct
+    {
+        const char* name;
+        QString unit; // repeated ten times
+        bool wraps;
+        int step = 0; // lines start and end at multiples of it: the unit's length unless given
+    } rows[] = {
+        {"high voltage", u"\u26A1"_qs, true},
+        {"check mark button", u"\u2705"_qs, true},
+        {"star", u"\u2B50"_qs, true}, // outside the blocks of symbols and dingbats
+        {"watch", u"\u231A"_qs, true},
+        {"mah-jong tile", u"\U0001F004"_qs, true},
+        {"high voltage, emoji selector", u"\u26A1\uFE0F"_qs, true},
+        {"mixed", u"\u26A1\u2705"_qs, true, 1},
+        {"hand with a skin tone", u"\u270A\U0001F3FD"_qs, true},
+        {"thumb with a skin tone", u"\U0001F44D\U0001F3FD"_qs, true},
+        {"family", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_qs, true},
+        {"high voltage as text", u"\u26A1\uFE0E"_qs, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString text = row.unit.repeated(10);
+        std::vector<text::TextLine> lines;
+        engine.breakLines(text, 1, lines);
+        if (!row.wraps) {
+            EXPECT_EQ(lines.size(), 1u) << units(text);
+            continue;
+        }
+        // At width 1 most lines are one unit each, and none splits one.
+        EXPECT_GE(lines.size(), 5u) << units(text);
+        const qsizetype step = row.step > 0 ? row.step : row.unit.size();
+        for (const text::TextLine& line : lines) {
+            EXPECT_EQ(line.start % step, 0) << units(text.mid(line.start, line.length));
+            EXPECT_EQ(line.length % step, 0) << units(text.mid(line.start, line.length));
+        }
+    }
+    // Between letters the emoji breaks as an ideograph does, where a check mark (a letter to
+    // Unicode, and no emoji) keeps the word whole.
+    EXPECT_EQ(engine.measure(u"a\u26A1b"_qs, 1).lines, 3);
+    EXPECT_EQ(engine.measure(u"a\u2713b"_qs, 1).lines, 1);
+}
+
 } // namespace
