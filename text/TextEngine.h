@@ -87,16 +87,6 @@ public:
     // Whether the lines of text are drawn from the glyphs of font() its tables of advances come
     // from (GlyphTable::Scan decides it). Other text is drawn from its shaping in shapedFont().
     bool drawsFromTables(QStringView text) const;
-    // How much of a line of text drawn from the tables it takes to reach `reach` pixels from its
-    // left end (see LineRenderer::lengthReaching).
-    qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const
-    {
-        return FRenderer.lengthReaching(text, line, reach);
-    }
-    // The font the lines of text are drawn in: font() for text drawn from the tables, the
-    // shaped font otherwise.
-    const QFont& drawnFont(QStringView text) const { return drawsFromTables(text) ? FFont : FShapedFont; }
-
     // Whether text is measured from the tables of advances (GlyphTable::Scan decides it).
     bool hasTableAdvances(QStringView text) const;
 
