@@ -1,11 +1,11 @@
 #pragma once
 
+#include "text/LinePositions.h"
 #include "text/TextEngine.h"
 #include "text/TextLine.h"
 
 #include <QPointF>
 #include <QRect>
-#include <QString>
 #include <QStringView>
 
 #include <limits>
@@ -15,17 +15,16 @@
 #include <vector>
 
 class QPainter;
-class QTextLayout;
 
 // Where the characters of one message's text stand as its bubble draws them: the lines the
 // text engine breaks it into, where each line is placed, and within a line the x of every
 // character boundary, the boundary nearest an x, and the stretches of x that a range of
 // characters covers.
 //
-// A line's positions are those of Qt's own layout of the line's text as it is drawn (the
-// characters that show nothing left out), in the font and the direction it is drawn in, with
-// its left end where the bubble draws it: so they hold for right-to-left lines and for lines
-// that mix directions, where one range of characters can cover several stretches.
+// A line's positions are those the text engine gives for it (text::LinePositions), from what
+// the line is drawn with, with its left end where the bubble draws it: they hold for
+// right-to-left lines and for lines that mix directions, where one range of characters can
+// cover several stretches.
 //
 // Offsets are UTF-16 offsets into the message's whole text. Everything the selection needs to
 // know of laid-out text goes through this class. The lines of a long text are those the engine
@@ -65,25 +64,15 @@ public:
     qreal boundaryX(int line, qsizetype offset) const;
 
     // The stretches [left, right) of view x that the characters [from, to) of the text cover on
-    // the line, left to right, touching stretches joined. A line of more than kLongest units is
-    // taken as set in one direction: one stretch between the range's two ends.
+    // the line, left to right, touching stretches joined.
     std::vector<std::pair<qreal, qreal>> stretches(int line, qsizetype from, qsizetype to) const;
 
     // Draws the line's text with the painter's pen, where the bubble draws it.
     void draw(QPainter& painter, int line) const;
 
-    static constexpr qsizetype kLongest = 4096;
-
 private:
-    struct LaidOut
-    {
-        QString text;                  // the line as drawn
-        std::vector<qsizetype> offset; // by position in it (and its end): the offset into the whole text
-        std::shared_ptr<const QTextLayout> layout;
-    };
-    const LaidOut& laidOut(int line) const;
-    // The position in the line as drawn of the boundary at offset.
-    static int positionIn(const LaidOut& laid, qsizetype offset);
+    // The engine's positions of a line, made when first asked for.
+    const text::LinePositions& positions(int line) const;
     int lineLeft(int line) const;
 
     const text::TextEngine& FEngine;
@@ -97,5 +86,5 @@ private:
     // Each line's top in view y, and the last one's bottom; empty where every line is the
     // engine's line height and the first starts at the rectangle's top.
     std::vector<int> FTops;
-    mutable std::map<int, LaidOut> FLaidOut;
+    mutable std::map<int, text::LinePositions> FPositions;
 };

@@ -22,6 +22,50 @@ namespace text {
 class GlyphTable
 {
 public:
+    // The end of Latin-1 and Latin Extended-A, which have a table of their own (see latin()).
+    static constexpr char16_t kLatinEnd = 0x180;
+
+    // What a look over a text's characters finds out about them, and from it which texts the
+    // tables serve: this is the one place that decides it.
+    struct Scan
+    {
+        std::uint8_t flags = 0; // the union of their classes' flags (see CharClass)
+        bool simple = true;     // every character is simple
+        bool latin = false;     // some character is a Latin letter
+        bool supplementary = false;
+        char16_t highest = 0;
+
+        explicit Scan(QStringView text)
+        {
+            for (QChar c : text) {
+                const std::uint8_t cls = CharClass::of(c.unicode());
+                const auto slot = CharClass::Slot(cls & CharClass::SlotMask);
+                flags |= cls;
+                simple &= slot != CharClass::NotSimple;
+                latin |= slot == CharClass::Latin;
+                supplementary |= c.isHighSurrogate();
+                highest = std::max(highest, c.unicode());
+            }
+        }
+
+        // Measured from the tables: made of simple characters, and not right-to-left text with
+        // Latin letters in it (that is shaped, and shaping joins some Latin letters into
+        // ligatures).
+        bool measured() const { return simple && !((flags & CharClass::RightToLeft) && latin); }
+        // Also drawn from the glyphs the tables' advances come from: written left to right (Qt
+        // sets right-to-left text in visual order only when it shapes it).
+        bool drawn() const { return measured() && !(flags & CharClass::RightToLeft); }
+        // Measured from the Latin table alone, where the font allows it (see latinFast()).
+        bool latinOnly() const { return measured() && highest < kLatinEnd; }
+        // A hard line of such a text that is not measured from the tables is, where it is made of
+        // simple characters without Latin letters (which the shaped font may join).
+        bool measuredAlone() const { return simple && !latin; }
+    };
+
+    // Whether text is measured from the tables, and whether it is drawn from them.
+    static bool measures(QStringView text) { return Scan(text).measured(); }
+    static bool draws(QStringView text) { return Scan(text).drawn(); }
+
     // font: the font simple text is set in (kerning off, without shaping).
     explicit GlyphTable(const QFont& font);
 
@@ -39,7 +83,6 @@ public:
 
     // Latin-1 and Latin Extended-A in a Latin line. Where they measure the same with no script
     // around them (latinFast()), texts made only of them need no script at all.
-    static constexpr char16_t kLatinEnd = 0x180;
     bool latinFast() const { return FLatinFast; }
     const std::array<std::int32_t, kLatinEnd>& latin() const { return FLatin; }
 

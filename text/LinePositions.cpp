@@ -9,8 +9,14 @@
 
 namespace text {
 
-LinePositions::LinePositions(const TextEngine& engine, QStringView text, const TextLine& line) : FStart(line.start)
+LinePositions::LinePositions(const TextEngine& engine, QStringView text, const TextLine& whole, int reach)
+    : FStart(whole.start)
 {
+    const bool rightToLeft = text.isRightToLeft();
+    const LineRenderer::Route route = LineRenderer::routeOf(text, whole, engine.drawsFromTables(text), rightToLeft);
+    TextLine line = whole;
+    if (route == LineRenderer::Route::Table && line.width > reach)
+        line.length = engine.FRenderer.lengthReaching(text, line, reach);
     const QStringView run = text.sliced(line.start, line.length);
     FShownBefore.reserve(std::size_t(run.size()) + 1);
     qsizetype shown = 0;
@@ -20,8 +26,6 @@ LinePositions::LinePositions(const TextEngine& engine, QStringView text, const T
     }
     FShownBefore.push_back(shown);
 
-    const bool rightToLeft = text.isRightToLeft();
-    const LineRenderer::Route route = LineRenderer::routeOf(text, line, engine.drawsFromTables(text), rightToLeft);
     if (route == LineRenderer::Route::Table) {
         FSums = engine.FRenderer.tableSums(text, line);
         return;
@@ -119,6 +123,88 @@ qsizetype LinePositions::boundaryAt(qreal x) const
     if (shown > 0 && fixed - qreal(after[-1]) <= qreal(*after) - fixed)
         --shown;
     return positionOfShown(shown);
+}
+
+namespace {
+
+// The most characters of one layout whose stretches are found character by character.
+constexpr int kLongestStretched = 4096;
+
+// The stretches of x that the layout positions [from, to) cover on a line of a layout, for the
+// positions [first, last] of it that are the line's own, moved by dx: every edge of every
+// character of them, and between two neighbouring edges the character Qt names for their middle.
+void addStretches(const QTextLine& line, int first, int last, int from, int to, qreal dx,
+                  std::vector<std::pair<qreal, qreal>>& stretches)
+{
+    if (last - first > kLongestStretched) {
+        // Each position Qt is asked for costs as much as the line is long: such a line is taken
+        // as set in one direction, one stretch between the range's two ends.
+        const qreal x0 = line.cursorToX(from), x1 = line.cursorToX(to);
+        if (x0 != x1)
+            stretches.emplace_back(dx + std::min(x0, x1), dx + std::max(x0, x1));
+        return;
+    }
+    std::vector<qreal> edges;
+    edges.reserve(std::size_t(last - first) * 2 + 2);
+    for (int k = first; k <= last; ++k) {
+        int leading = k, trailing = k;
+        edges.push_back(line.cursorToX(&leading, QTextLine::Leading));
+        edges.push_back(line.cursorToX(&trailing, QTextLine::Trailing));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    int previous = -1;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const qreal x0 = edges[i], x1 = edges[i + 1];
+        int at = line.xToCursor((x0 + x1) / 2, QTextLine::CursorOnCharacter);
+        // Over a glyph of a cluster other than its first (an emoji sequence drawn in pieces), Qt
+        // names the end: the stretch belongs to the character before it.
+        if (at >= last)
+            at = previous;
+        previous = at;
+        if (at >= from && at < to)
+            stretches.emplace_back(dx + x0, dx + x1);
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<qreal, qreal>> LinePositions::stretches(qsizetype from, qsizetype to) const
+{
+    std::vector<std::pair<qreal, qreal>> result;
+    from = std::max(from, FStart);
+    to = std::min(to, end());
+    if (from >= to)
+        return result;
+    if (!FPieces.empty()) {
+        for (const LineRenderer::Piece& piece : FPieces) {
+            const qsizetype a = std::max(from, piece.start);
+            const qsizetype b = std::min(to, piece.start + piece.length);
+            if (a >= b)
+                continue;
+            const Shaper::Glyphs& glyphs = *piece.glyphs;
+            const auto positionOf = [&](qsizetype at) { return glyphs.positionOf[std::size_t(at - piece.start)]; };
+            addStretches(glyphs.layout->lineAt(0), glyphs.from, glyphs.from + glyphs.length, positionOf(a),
+                         positionOf(b), qreal(piece.x) / 64 - glyphs.left, result);
+        }
+    } else if (FLayout) {
+        addStretches(FLayout->lineAt(0), 0, int(shownBefore(end())), int(shownBefore(from)), int(shownBefore(to)), 0,
+                     result);
+    } else {
+        const qreal left = x(from), right = x(to);
+        if (left != right)
+            result.emplace_back(left, right);
+    }
+    // Left to right, touching stretches joined.
+    std::sort(result.begin(), result.end());
+    std::vector<std::pair<qreal, qreal>> joined;
+    for (const auto& stretch : result) {
+        if (!joined.empty() && joined.back().second >= stretch.first)
+            joined.back().second = std::max(joined.back().second, stretch.second);
+        else
+            joined.push_back(stretch);
+    }
+    return joined;
 }
 
 } // namespace text

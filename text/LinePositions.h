@@ -5,8 +5,10 @@
 
 #include <QStringView>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTextLayout;
@@ -30,7 +32,10 @@ class TextEngine;
 class LinePositions
 {
 public:
-    LinePositions(const TextEngine& engine, QStringView text, const TextLine& line);
+    // reach: only what stands up to that many pixels from the line's left end is wanted; a line
+    // drawn from the tables is then taken no further than its first characters that reach past
+    // there (end() says how far), so that a long unbroken word costs what is shown of it.
+    LinePositions(const TextEngine& engine, QStringView text, const TextLine& line, int reach = INT_MAX);
     ~LinePositions();
     LinePositions(LinePositions&&) noexcept;
     LinePositions& operator=(LinePositions&&) noexcept;
@@ -45,6 +50,10 @@ public:
     // The boundary nearest to x (clamped to the line), the first of equally near ones; where
     // characters that show nothing stand together, the first of them.
     qsizetype boundaryAt(qreal x) const;
+    // The stretches [left, right) of x that the characters [from, to) cover on the line, left to
+    // right, touching stretches joined: one where the line is set in one direction, several
+    // where a range crosses runs of both (as Qt's layout of the line highlights them).
+    std::vector<std::pair<qreal, qreal>> stretches(qsizetype from, qsizetype to) const;
 
 private:
     qsizetype shownBefore(qsizetype at) const;

@@ -2,6 +2,7 @@
 
 #include "text/EmojiFont.h"
 #include "text/GlyphClip.h"
+#include "text/ScriptContext.h"
 #include "text/TextEngine.h"
 
 #include <QGlyphRun>
@@ -91,18 +92,16 @@ LineRenderer::Route LineRenderer::routeOf(QStringView text, const TextLine& line
 
 CharClass::Slot LineRenderer::leadingSlot(QStringView run)
 {
-    for (QChar c : run) {
-        const CharClass::Slot own = CharClass::slot(c.unicode());
-        if (own != CharClass::Common && !CharClass::isInvisible(c.unicode()))
-            return own;
-    }
-    return CharClass::Common;
+    SlotContext ahead;
+    for (qsizetype i = 0; i < run.size() && !ahead.settled(); ++i)
+        ahead.pass(CharClass::slot(run[i].unicode()));
+    return ahead.leading();
 }
 
 std::vector<std::int64_t> LineRenderer::tableSums(QStringView text, const TextLine& line) const
 {
     const QStringView run = text.sliced(line.start, line.length);
-    CharClass::Slot script = leadingSlot(run);
+    SlotContext context(leadingSlot(run));
     std::vector<std::int64_t> sums;
     sums.reserve(std::size_t(run.size()) + 1);
     std::int64_t sum = 0;
@@ -110,10 +109,8 @@ std::vector<std::int64_t> LineRenderer::tableSums(QStringView text, const TextLi
     for (QChar c : run) {
         if (CharClass::isInvisible(c.unicode()))
             continue;
-        const CharClass::Slot own = CharClass::slot(c.unicode());
-        if (own != CharClass::Common)
-            script = own;
-        sums.push_back(sum += FEngine.advance(script, c.unicode()));
+        context.pass(CharClass::slot(c.unicode()));
+        sums.push_back(sum += FEngine.advance(context.context(), c.unicode()));
     }
     return sums;
 }
@@ -123,17 +120,15 @@ qsizetype LineRenderer::lengthReaching(QStringView text, const TextLine& line, i
     if (line.width <= reach)
         return line.length;
     const QStringView run = text.sliced(line.start, line.length);
-    CharClass::Slot script = leadingSlot(run);
+    SlotContext context(leadingSlot(run));
     const std::int64_t limit = std::int64_t(reach) * 64; // a width in whole pixels, rounded up
     std::int64_t sum = 0;
     for (qsizetype k = 0; k < run.size(); ++k) {
         const char16_t c = run[k].unicode();
         if (CharClass::isInvisible(c))
             continue;
-        const CharClass::Slot own = CharClass::slot(c);
-        if (own != CharClass::Common)
-            script = own;
-        sum += FEngine.advance(script, c);
+        context.pass(CharClass::slot(c));
+        sum += FEngine.advance(context.context(), c);
         if (sum > limit)
             return k + 1;
     }
@@ -147,7 +142,7 @@ void LineRenderer::drawTable(QPainter& painter, QPointF origin, QStringView text
     // What is visible, in 1/64 pixel from the line's left end.
     const std::int64_t left = std::int64_t(std::floor((visibleLeft - origin.x()) * 64));
     const std::int64_t right = std::int64_t(std::ceil((visibleRight - origin.x()) * 64));
-    CharClass::Slot script = leadingSlot(run);
+    SlotContext context(leadingSlot(run));
     std::int64_t sum = 0;
     std::uint16_t font = TableGlyphs::kNone;
     QList<quint32> indexes;
@@ -168,9 +163,8 @@ void LineRenderer::drawTable(QPainter& painter, QPointF origin, QStringView text
             break;
         if (CharClass::isInvisible(c.unicode()))
             continue;
-        const CharClass::Slot own = CharClass::slot(c.unicode());
-        if (own != CharClass::Common)
-            script = own;
+        context.pass(CharClass::slot(c.unicode()));
+        const CharClass::Slot script = context.context();
         const std::int32_t advance = FEngine.advance(script, c.unicode());
         if (sum + advance >= left) {
             const TableGlyphs::Glyph glyph = FGlyphs.glyph(script, c.unicode());
@@ -203,32 +197,33 @@ LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& l
     }
     const Shaper::Setting setting{route == Route::ReversedPieces, ratio, nullptr};
     const qsizetype end = line.start + line.length;
-    // The pieces are those the engine measures, and take the scripts it measures them in: those
-    // before the first piece with a script take that piece's first script, and every other piece
-    // the last script of the pieces before it.
-    QChar::Script leading = QChar::Script_Common;
-    for (qsizetype at = line.start; at < end && !CharClass::hasScript(leading);) {
+    // The pieces are those the engine measures (see PieceMeasure), each in the context it is
+    // measured in; the line's leading script is known by looking ahead.
+    PieceContext ahead;
+    for (qsizetype at = line.start; at < end && !ahead.settled();) {
         const qsizetype pieceEnd = Shaper::pieceEnd(text, at, end);
-        leading = FShaper.piece(text.sliced(at, pieceEnd - at), QChar::Script_Common, setting).firstScript;
+        const Shaper::Piece& piece = FShaper.piece(text.sliced(at, pieceEnd - at), ahead.context(), setting);
+        ahead.pass(piece.firstScript, piece.lastScript);
         at = pieceEnd;
     }
-    QChar::Script script = QChar::Script_Common;
+    PieceContext walk(ahead.leading());
     std::vector<QChar::Script> contexts;
     std::int64_t x = 0;
     for (qsizetype at = line.start; at < end;) {
         const qsizetype pieceEnd = Shaper::pieceEnd(text, at, end);
         const QStringView piece = text.sliced(at, pieceEnd - at);
-        QChar::Script context = script;
+        // A piece's own scripts do not depend on its context: it is looked up as the look ahead
+        // measured it, and again where its own first script gives it another context.
+        QChar::Script context = walk.settled() ? walk.context() : PieceContext::kNone;
         const Shaper::Piece* measured = &FShaper.piece(piece, context, setting);
-        if (!CharClass::hasScript(script) && !CharClass::hasScript(measured->firstScript)) {
-            context = leading;
+        if (const QChar::Script own = walk.contextFor(measured->firstScript); own != context) {
+            context = own;
             measured = &FShaper.piece(piece, context, setting);
         }
         shaped.pieces.push_back(Piece{at, pieceEnd - at, x, measured->advance, nullptr, text[at] == u' '});
         contexts.push_back(context);
         x += measured->advance;
-        if (CharClass::hasScript(measured->lastScript))
-            script = measured->lastScript;
+        walk.pass(measured->firstScript, measured->lastScript);
         at = pieceEnd;
     }
     // Right to left the first piece stands at the right end, each next one to the left of it.

@@ -5,6 +5,7 @@
 #include "text/LineHeights.h"
 #include "text/LineRenderer.h"
 #include "text/Paragraph.h"
+#include "text/PieceMeasure.h"
 #include "text/Shaper.h"
 #include "text/TextLine.h"
 
@@ -91,22 +92,9 @@ public:
         FRenderer.draw(painter, origin, text, line, fromTables, rightToLeft, visibleLeft, visibleRight);
     }
     // Whether the lines of text are drawn from the glyphs of font() its tables of advances come
-    // from: it is measured from them, and written left to right (Qt sets right-to-left text in
-    // visual order only when it shapes it). Other text is drawn from its shaping in shapedFont().
+    // from (GlyphTable::Scan decides it). Other text is drawn from its shaping in shapedFont().
     bool drawsFromTables(QStringView text) const;
-    // How much of a line of text drawn from the tables it takes to reach `reach` pixels from its
-    // left end (see LineRenderer::lengthReaching).
-    qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const
-    {
-        return FRenderer.lengthReaching(text, line, reach);
-    }
-    // The font the lines of text are drawn in: font() for text drawn from the tables, the
-    // shaped font otherwise.
-    const QFont& drawnFont(QStringView text) const { return drawsFromTables(text) ? FFont : FShapedFont; }
-
-    // Whether text is measured from the tables of advances: it is made of simple characters,
-    // and is not right-to-left text with Latin letters in it (those are shaped, and shaping
-    // joins some Latin letters into ligatures).
+    // Whether text is measured from the tables of advances (GlyphTable::Scan decides it).
     bool hasTableAdvances(QStringView text) const;
 
     // Whether text has a place where it may break within a line, so that its size depends on
@@ -123,32 +111,15 @@ public:
 private:
     friend class LinePositions;
     friend class LineRenderer;
-    class LatinWidth;
-    class TableWidth;
-    class ShapedWidth;
-    friend class LatinWidth;
-    friend class TableWidth;
-    friend class ShapedWidth;
-
-    struct Widths;
-
     template <typename EmitLine>
     void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
     // The remembered paragraph of a long text, made if it is not remembered yet.
     Paragraph& paragraphOf(QStringView text) const;
 
-    // Calls visit(hardLine) for each hard line of text: where it lies, how it is measured,
-    // whether a script written without spaces is in it.
-    template <typename Visit>
-    void forEachMeasuredHardLine(QStringView text, Visit&& visit) const;
-
     // Fills the lines of one hard line, finding its breaks and sums first where they are not
     // known yet and the width needs them (into breaks, and upTo by position).
-    template <typename Breaks, typename Sums, typename EmitLine>
-    void layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, Widths& widths, Breaks& breaks,
-                              Sums& upTo, EmitLine& emitLine) const;
-    // widthOf gives the hard line's sums and its width as one line; alone measures a line laid
-    // out alone (the same measure, or one that keeps what it measured).
+    // widthOf and alone: the hard line's measure and its lines laid out alone, whatever its kind
+    // (see PieceMeasure::measureWith).
     template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
     void layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone, Breaks& breaks,
                         Sums& upTo, EmitLine& emitLine) const;
@@ -161,6 +132,7 @@ private:
     int FAscent = 0;
     GlyphTable FGlyphs;
     mutable Shaper FShapes;
+    PieceMeasure FMeasure;
     mutable LineRenderer FRenderer;
     std::unique_ptr<const LineHeights> FHeights;
     // The paragraphs of the last long texts broken, the most recently used first.

@@ -20,7 +20,6 @@
 #include "chat_view/ChatSelection.h"
 #include "chat_view/CurrentMessage.h"
 #include "chat_view/LayoutKey.h"
-#include "chat_view/LineLayouts.h"
 #include "chat_view/LinePositions.h"
 #include "chat_view/MeasureCache.h"
 #include "chat_view/MessageListWatch.h"
@@ -96,7 +95,6 @@ CHAT_EXPECT_ABSENT(ChatSelection)
 CHAT_EXPECT_ABSENT(TextPosition)
 CHAT_EXPECT_ABSENT(CurrentMessage)
 CHAT_EXPECT_ABSENT(LayoutKey)
-CHAT_EXPECT_ABSENT(LineLayouts)
 CHAT_EXPECT_ABSENT(LinePositions)
 CHAT_EXPECT_ABSENT(MeasureCache)
 CHAT_EXPECT_ABSENT(MessageListWatch)

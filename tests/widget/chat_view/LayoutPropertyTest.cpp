@@ -3,6 +3,7 @@
 // a font change and a rewritten list.
 #include "ChatFixture.h"
 #include "tests/support/ReferenceTextLayout.h"
+#include "tests/support/TextTestSupport.h"
 
 #include "toolkit/Random.h"
 
@@ -94,7 +95,7 @@ protected:
         std::int64_t top = 10;
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
-            const text::TextExtent extent = reference::measureWithHeight(plain.drawnFont(list.StringView(i)), list.StringView(i), limit);
+            const text::TextExtent extent = reference::measureWithHeight(text_test::drawnFont(plain, list.StringView(i)), list.StringView(i), limit);
             top += std::int64_t(extent.height) + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;
