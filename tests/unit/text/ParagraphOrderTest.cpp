@@ -371,4 +371,111 @@ TEST_F(ParagraphOrderTest, ParagraphsCutIntoLinesInTheOrderOfTheirResolvedLevels
     std::printf("[          ] %d paragraphs with spaces cut into %d lines\n", paragraphs, lines);
 }
 
+// Mixed text as people write it: Persian, Arabic and Hebrew with Latin words, digits, "%", ":"
+// and ",", and Latin with Hebrew, one paragraph or several, at many widths. The engine's lines
+// are the reference's (tests/support/ReferenceTextLayout.h); each line draws the very pixels of
+// Qt's layout of its whole paragraph cut where the engine cut it (Qt's layout of the line alone
+// where the paragraph orders it alike), and each boundary stands where that layout puts it.
+TEST_F(ParagraphOrderTest, MixedTextDrawsAsQtLaysOutItsParagraphCutIntoTheSameLines)
+{
+    const QString texts[] = {
+        u"course \u0641\u0644\u0633\u0637\u06cc\u0646: 91% \u0633\u0648\u0626\u06cc\u0633\u061f"_qs,
+        u"\u0641\u0627\u06CC\u0644 report.pdf \u0631\u0627 \u062F\u0631 2 \u062F\u0642\u06CC\u0642\u0647 "
+        u"\u0628\u0641\u0631\u0633\u062A\u06CC\u062F: 45%, \u0644\u0637\u0641\u0627\u064B"_qs,
+        u"\u0627\u0644\u0633\u0639\u0631 25% \u0641\u0642\u0637, \u0648\u0627\u0644\u0643\u0645\u064A\u0629: 3 kg "
+        u"\u0645\u0646 Amazon \u0648 eBay"_qs,
+        u"\u05D4\u05DE\u05D7\u05D9\u05E8: 120 \u20AA, \u05D4\u05E0\u05D7\u05D4 15% \u05DC\u05DE\u05E0\u05D5\u05D9\u05D9 "
+        u"Premium \u05D1\u05DC\u05D1\u05D3"_qs,
+        u"Meeting at 10:30 \u05D1\u05DE\u05E9\u05E8\u05D3 \u05D4\u05E8\u05D0\u05E9\u05D9, 3 \u05E7\u05D5\u05DE\u05D4: "
+        u"room 5, then lunch"_qs,
+        u"see \u0627\u0644\u0641\u0635\u0644 12 and \u05E4\u05E8\u05E7 7 (pages 3-9)\nthen \u0627\u0644\u0645\u0644\u062D\u0642 "
+        u"\u0661\u0662\u0663 and 4"_qs,
+        u"\u05E9\u05DC\u05D5\u05DD world 2024\r\n\u0645\u0631\u062D\u0628\u0627 ok 1 2 3 \u0628\u0643\u0645"_qs,
+    };
+    const QFont font = engine.shapedFont();
+    int lines = 0;
+    int byParagraph = 0;
+    int mismatches = 0;
+    for (const QString& text : texts) {
+        const QFont& drawn = text_test::drawnFont(engine, text);
+        for (int width = 40; width <= 420; width += 20) {
+            std::vector<TextLine> broken;
+            engine.breakLines(text, width, broken);
+            const std::vector<reference::Line> expected = reference::breakText(drawn, text, width);
+            ASSERT_EQ(broken.size(), expected.size()) << qPrintable(text) << " at " << width;
+            for (std::size_t k = 0; k < broken.size(); ++k) {
+                const TextLine& line = broken[k];
+                ASSERT_EQ(line.start, expected[k].start) << qPrintable(text) << " at " << width;
+                ASSERT_EQ(line.length, expected[k].length) << qPrintable(text) << " at " << width;
+                EXPECT_EQ(line.width, expected[k].width) << qPrintable(text) << " at " << width;
+                ++lines;
+                const bool paragraph = reference::orderedByParagraph(text, line, text.isRightToLeft());
+                byParagraph += paragraph;
+                const QString shown = reference::drawnText(QStringView(text).sliced(line.start, line.length));
+                // Pixels.
+                QImage mine = text_test::blankImage(460, 30);
+                QImage qt = mine;
+                {
+                    QPainter painter(&mine);
+                    painter.setPen(Qt::black);
+                    engine.drawLine(painter, QPoint(6, 19), text, line, engine.drawsFromTables(text),
+                                    text.isRightToLeft(), INT_MIN / 2, INT_MAX / 2);
+                }
+                {
+                    QPainter painter(&qt);
+                    painter.setPen(Qt::black);
+                    reference::drawLineOf(painter, QPoint(6, 19), drawn, text, line, text.isRightToLeft());
+                }
+                if (mine != qt && ++mismatches <= 10)
+                    ADD_FAILURE() << "pixels of \"" << qPrintable(shown) << "\" at " << width;
+                // Boundaries: the x of each, against the layout it is drawn from.
+                QTextLayout layout(shown);
+                reference::ParagraphLine laid;
+                if (paragraph)
+                    laid = reference::layOutParagraphLine(layout, drawn, text, line, text.isRightToLeft());
+                else
+                    reference::layOutLine(layout, drawn, text.isRightToLeft());
+                const text::LinePositions positions(engine, text, line);
+                for (qsizetype i = line.start, k = 0; i < line.start + line.length; ++i) {
+                    if (reference::invisible(text[i]))
+                        continue;
+                    const int at = laid.first + int(k++);
+                    if (!layout.isValidCursorPosition(at))
+                        continue;
+                    const qreal want = layout.lineAt(laid.index).cursorToX(at);
+                    if (std::abs(positions.x(i) - want) > 1.0 / 128 && ++mismatches <= 10)
+                        ADD_FAILURE() << "x of " << i << " in \"" << qPrintable(shown) << "\" at " << width << ": "
+                                      << positions.x(i) << ", Qt " << want;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // The paragraph's order was there to be kept: lines its paragraph orders otherwise than
+    // alone were drawn.
+    EXPECT_GT(byParagraph, 50);
+    std::printf("[          ] %d lines, %d ordered by their paragraph\n", lines, byParagraph);
+}
+
+// The paragraph's first strong character sets its direction, each hard line its own: a Hebrew
+// paragraph after a Latin one is set right to left, so the line "world 2024!" cut from it ends
+// (on its left) with its "!", as the algorithm sets neutral characters at a paragraph's end.
+TEST_F(ParagraphOrderTest, EachHardLineTakesTheDirectionOfItsFirstStrongCharacter)
+{
+    const QString text = u"Hello there\n\u05E9\u05DC\u05D5\u05DD world 2024!"_qs;
+    const qsizetype second = text.indexOf(u'\n') + 1;
+    // The second paragraph cut after its Hebrew word.
+    const TextLine line{second + 5, text.size() - second - 5, 0};
+    ASSERT_EQ(QStringView(text).sliced(line.start, line.length), u"world 2024!");
+    const text::LinePositions positions(engine, text, line);
+    const qsizetype bang = text.size() - 1;
+    // The "!" stands left of the "w".
+    EXPECT_LT(positions.x(bang), positions.x(line.start));
+    EXPECT_LT(positions.x(bang), 5.0);
+    // In a text of one paragraph set left to right, the same line keeps "!" at its right end.
+    const QString alone = u"world 2024!"_qs;
+    const text::LinePositions leftToRight(engine, alone, TextLine{0, alone.size(), 0});
+    EXPECT_GT(leftToRight.x(alone.size() - 1), leftToRight.x(0));
+}
+
 } // namespace
