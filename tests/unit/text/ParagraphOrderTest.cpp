@@ -478,4 +478,50 @@ TEST_F(ParagraphOrderTest, EachHardLineTakesTheDirectionOfItsFirstStrongCharacte
     EXPECT_GT(leftToRight.x(alone.size() - 1), leftToRight.x(0));
 }
 
+// A line drawn from its paragraph's layout is as wide there as the engine measured it: the
+// advance of its line of that layout, rounded up, is the line's width, for the lines of
+// the right-to-left corpora and of mixed random text that their paragraphs order. Printed: how
+// many lines were checked, and the largest difference.
+TEST_F(ParagraphOrderTest, LinesOfAParagraphLayoutAreAsWideAsMeasured)
+{
+    std::vector<QString> texts;
+    for (const char* name : {"hebrew", "arabic", "persian"}) {
+        const std::vector<QString> corpus = reference::corpus(name);
+        for (std::size_t i = 0; i < corpus.size() && i < 3000; i += 10)
+            texts.push_back(corpus[i].left(800));
+    }
+    if (texts.empty())
+        GTEST_SKIP() << "No corpora in $CHAT_TEXT_CORPORA (scripts/text-corpora.sh makes them)";
+    int checked = 0;
+    int differing = 0;
+    int largest = 0;
+    for (const QString& text : texts) {
+        for (int width : {157, 307}) {
+            std::vector<TextLine> broken;
+            engine.breakLines(text, width, broken);
+            for (const TextLine& line : broken) {
+                if (LineRenderer::routeOf(text, line, engine.drawsFromTables(text), text.isRightToLeft())
+                    != LineRenderer::Route::WholeLine)
+                    continue;
+                const LineRenderer::ShapedLine shaped =
+                    renderer.shape(text, line, LineRenderer::Route::WholeLine, text.isRightToLeft(), 1.0);
+                // Its advance, as the engine measures a line (QTextLine::horizontalAdvance; the
+                // natural width can reach a pixel further, past the last glyph's advance, alone
+                // as in the paragraph).
+                const int natural = int(std::ceil(shaped.layout->lineAt(shaped.line).horizontalAdvance() - 1e-9));
+                ++checked;
+                if (natural != line.width) {
+                    largest = std::max(largest, std::abs(natural - line.width));
+                    if (++differing <= 10)
+                        ADD_FAILURE() << "\"" << qPrintable(TextEngine::lineText(text, line)) << "\": measured "
+                                      << line.width << ", laid out in its paragraph " << natural;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(checked, 100);
+    std::printf("[          ] %d lines drawn whole, %d of another width (at most %d px)\n", checked, differing, largest);
+}
+
 } // namespace
