@@ -20,10 +20,32 @@ bool isHardBreak(QChar c)
 
 qsizetype ParagraphBidi::hardLineStart(QStringView text, qsizetype at)
 {
-    const QStringView before = text.first(std::clamp<qsizetype>(at, 0, text.size()));
-    const qsizetype cr = before.lastIndexOf(u'\r');
-    const qsizetype lf = before.lastIndexOf(u'\n');
-    return std::max(cr, lf) + 1;
+    for (qsizetype i = std::clamp<qsizetype>(at, 0, text.size()); i > 0; --i) {
+        if (isHardBreak(text[i - 1]))
+            return i;
+    }
+    return 0;
+}
+
+qsizetype ParagraphBidi::rememberedStart(QStringView text, qsizetype at)
+{
+    if (text.data() == FText && text.size() == FTextSize && at >= FStart) {
+        if (at <= FClearTo)
+            return FStart;
+        // Whether a hard line break comes between what was searched and at.
+        qsizetype i = FClearTo;
+        while (i < at && !isHardBreak(text[i]))
+            ++i;
+        if (i == at) {
+            FClearTo = at;
+            return FStart;
+        }
+    }
+    FText = text.data();
+    FTextSize = text.size();
+    FStart = hardLineStart(text, at);
+    FClearTo = at;
+    return -1 - FStart; // found anew: its direction is not known yet
 }
 
 qsizetype ParagraphBidi::hardLineEnd(QStringView text, qsizetype at)
@@ -137,12 +159,18 @@ ParagraphBidi::Laid ParagraphBidi::lineOf(const QFont& font, QStringView text, c
                                           bool fallbackRightToLeft)
 {
     const qsizetype end = line.start + line.length;
-    const bool rightToLeft = isRightToLeft(text, line.start, fallbackRightToLeft);
+    const qsizetype remembered = rememberedStart(text, line.start);
+    if (remembered < 0 || FFallback != fallbackRightToLeft) {
+        FFallback = fallbackRightToLeft;
+        FRightToLeft = isRightToLeft(text, FStart, fallbackRightToLeft);
+    }
+    const qsizetype paragraphStart = FStart;
+    const bool rightToLeft = FRightToLeft;
     const bool alone = !isOrderedByParagraph(text, line, rightToLeft);
     // Alone, the line is set in the direction it is drawn in.
     const bool direction = alone ? fallbackRightToLeft : rightToLeft;
-    qsizetype from = alone ? line.start : std::max(hardLineStart(text, line.start), line.start - kContext);
-    qsizetype to = alone ? end : std::min(hardLineEnd(text, end), end + kContext);
+    qsizetype from = alone ? line.start : std::max(paragraphStart, line.start - kContext);
+    qsizetype to = alone ? end : hardLineEnd(text.first(std::min(text.size(), end + kContext)), end);
     // A paragraph taken only in part starts and ends at whole characters.
     if (from > 0 && text[from].isLowSurrogate() && text[from - 1].isHighSurrogate())
         ++from;

@@ -31,11 +31,11 @@ class ParagraphBidi
 {
 public:
     // How far around a line its paragraph is laid out, in units either side.
-    static constexpr qsizetype kContext = 1024;
+    static constexpr qsizetype kContext = 256;
     // How many lines are kept laid out at the most, the least recently drawn given up first.
     static constexpr std::size_t kLines = 512;
     // Paragraphs laid out longer than this are not kept: they are rare, and costly to keep.
-    static constexpr qsizetype kLongestKept = 4 * kContext;
+    static constexpr qsizetype kLongestKept = 4096;
 
     // A line of a paragraph: Qt's layout of the paragraph, which of its lines is the line, and
     // where the line's first shown unit stands in the layout's text.
@@ -92,6 +92,18 @@ private:
     // Where the hard line holding text[at] starts and ends.
     static qsizetype hardLineStart(QStringView text, qsizetype at);
     static qsizetype hardLineEnd(QStringView text, qsizetype at);
+    // The same start, from what the last call found: the lines of one paragraph are drawn one
+    // after another, and a long paragraph is not searched back to its start for each of them.
+    qsizetype rememberedStart(QStringView text, qsizetype at);
+
+    // The text the last start was found in, that start, how far past it no hard line break
+    // comes, and the paragraph's direction.
+    const QChar* FText = nullptr;
+    qsizetype FTextSize = -1;
+    qsizetype FStart = 0;
+    qsizetype FClearTo = 0;
+    bool FFallback = false;
+    bool FRightToLeft = false;
 
     std::list<Kept> FLines;
     QHash<QString, std::list<Kept>::iterator> FByKey;
