@@ -34,6 +34,8 @@ LinePositions::LinePositions(const TextEngine& engine, QStringView text, const T
     FPieces = std::move(shaped.pieces);
     FReversed = route == LineRenderer::Route::ReversedPieces;
     FLayout = std::move(shaped.layout);
+    FLayoutLine = shaped.line;
+    FLayoutStart = shaped.start;
 }
 LinePositions::~LinePositions() = default;
 LinePositions::LinePositions(LinePositions&&) noexcept = default;
@@ -75,7 +77,16 @@ qreal LinePositions::x(qsizetype at) const
     }
     const qsizetype shown = shownBefore(at);
     if (FLayout)
-        return FLayout->lineAt(0).cursorToX(int(shown));
+    {
+        // The line's end is after its last character, as it is in a layout of the line alone:
+        // in its paragraph's layout a separator stands there, of the paragraph's direction.
+        const QTextLine line = FLayout->lineAt(FLayoutLine);
+        if (shown > 0 && shown == FShownBefore.back() && FLayoutStart + int(shown) < line.textStart() + line.textLength()) {
+            int last = FLayoutStart + int(shown) - 1;
+            return line.cursorToX(&last, QTextLine::Trailing);
+        }
+        return line.cursorToX(FLayoutStart + int(shown));
+    }
     return qreal(FSums[std::size_t(shown)]) / 64;
 }
 
@@ -111,7 +122,11 @@ qsizetype LinePositions::boundaryAt(qreal x) const
         return positionOfShown(shownBefore(best->start + k));
     }
     if (FLayout)
-        return positionOfShown(FLayout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters));
+    {
+        const QTextLine line = FLayout->lineAt(FLayoutLine);
+        const int shown = line.xToCursor(x, QTextLine::CursorBetweenCharacters) - FLayoutStart;
+        return positionOfShown(std::clamp<qsizetype>(shown, 0, FShownBefore.back()));
+    }
     // The sums grow along the line: the nearest of the two around x, the earlier one of two
     // equally near.
     const qreal fixed = x * 64;

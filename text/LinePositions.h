@@ -27,8 +27,8 @@ class TextEngine;
 // advances is drawn glyph after glyph at the sums of the advances it was measured from, and its
 // boundaries are those sums. A line drawn in pieces takes the boundaries of each piece from Qt's
 // layout of that piece, the one its glyphs come from, where the piece stands in the line; a
-// line drawn whole takes them from Qt's layout of the line, in both directions and where they
-// mix.
+// line drawn whole takes them from Qt's layout of the line, or, where directions mix, of its
+// paragraph (see ParagraphBidi), from the line's own line of it.
 class LinePositions
 {
 public:
@@ -72,8 +72,11 @@ private:
     // A line drawn in pieces: its pieces, in the text's order.
     std::vector<LineRenderer::Piece> FPieces;
     bool FReversed = false;
-    // A line drawn whole: Qt's layout of its shown text, as drawn.
+    // A line drawn whole: Qt's layout of its shown text or of its paragraph, as drawn, the
+    // line's own line of it, and where its first shown unit stands in the layout's text.
     std::shared_ptr<const QTextLayout> FLayout;
+    int FLayoutLine = 0;
+    int FLayoutStart = 0;
 };
 
 } // namespace text

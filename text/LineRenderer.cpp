@@ -70,6 +70,7 @@ LineRenderer::Route LineRenderer::routeOf(QStringView text, const TextLine& line
     const QStringView run = text.sliced(line.start, line.length);
     bool reordered = false;
     bool strong = false;
+    bool digits = false;
     for (qsizetype i = 0; i < run.size();) {
         const char16_t unit = run[i].unicode();
         if (unit == QChar::LineSeparator || unit == QChar::ParagraphSeparator)
@@ -84,7 +85,10 @@ LineRenderer::Route LineRenderer::routeOf(QStringView text, const TextLine& line
         const QChar::Direction direction = QChar::direction(c);
         strong |= direction == QChar::DirR || direction == QChar::DirAL;
         reordered |= rightToLeft && !strong && (direction == QChar::DirEN || direction == QChar::DirAN);
+        digits |= direction == QChar::DirEN;
     }
+    // Left to right, digits after a right-to-left letter of the lines before take its direction.
+    reordered |= !rightToLeft && digits && ParagraphBidi::followsRightToLeft(text, line);
     if (reordered)
         return Route::WholeLine;
     return rightToLeft ? Route::ReversedPieces : Route::Pieces;
@@ -187,12 +191,15 @@ LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& l
 {
     ShapedLine shaped;
     shaped.route = route;
-    if (route == Route::WholeLine || route == Route::Separators) {
-        const QString shown = TextEngine::lineText(text, line);
-        if (route == Route::WholeLine)
-            shaped.layout = wholeLine(shown, rightToLeft);
-        else
-            shaped.layout = layOutLine(FEngine.shapedFont(), shown, rightToLeft);
+    if (route == Route::WholeLine) {
+        const ParagraphBidi::Laid laid = FParagraphs.lineOf(FEngine.shapedFont(), text, line, rightToLeft);
+        shaped.layout = laid.layout;
+        shaped.line = laid.line;
+        shaped.start = laid.start;
+        return shaped;
+    }
+    if (route == Route::Separators) {
+        shaped.layout = layOutLine(FEngine.shapedFont(), TextEngine::lineText(text, line), rightToLeft);
         return shaped;
     }
     const Shaper::Setting setting{route == Route::ReversedPieces, ratio, nullptr};
@@ -253,9 +260,11 @@ void LineRenderer::draw(QPainter& painter, QPointF origin, QStringView text, con
         painter.drawText(origin, TextEngine::lineText(text, line));
         painter.restore();
         return;
-    case Route::WholeLine:
-        wholeLine(TextEngine::lineText(text, line), rightToLeft)->draw(&painter, origin);
+    case Route::WholeLine: {
+        const ParagraphBidi::Laid laid = FParagraphs.lineOf(FEngine.shapedFont(), text, line, rightToLeft);
+        laid.layout->lineAt(laid.line).draw(&painter, origin);
         return;
+    }
     case Route::Pieces:
     case Route::ReversedPieces: break;
     }
@@ -325,30 +334,9 @@ std::unique_ptr<QTextLayout> LineRenderer::layOutLine(const QFont& font, const Q
     return layout;
 }
 
-std::shared_ptr<const QTextLayout> LineRenderer::wholeLine(const QString& shown, bool rightToLeft)
-{
-    if (shown.size() > kLongestLine)
-        return layOutLine(FEngine.shapedFont(), shown, rightToLeft);
-    QHash<QString, std::list<Line>::iterator>& byText = FByText[rightToLeft];
-    auto found = byText.constFind(shown);
-    if (found != byText.constEnd()) {
-        FLines.splice(FLines.begin(), FLines, found.value());
-        return FLines.front().layout;
-    }
-    if (FLines.size() == kLines) {
-        FByText[FLines.back().rightToLeft].remove(FLines.back().text);
-        FLines.pop_back();
-    }
-    FLines.push_front(Line{shown, rightToLeft, layOutLine(FEngine.shapedFont(), shown, rightToLeft)});
-    byText.insert(shown, FLines.begin());
-    return FLines.front().layout;
-}
-
 void LineRenderer::clear()
 {
-    FByText[0].clear();
-    FByText[1].clear();
-    FLines.clear();
+    FParagraphs.clear();
 }
 
 } // namespace text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/ParagraphBidi.h"
 #include "text/TableGlyphs.h"
 #include "text/Shaper.h"
 #include "text/TextLine.h"
@@ -31,19 +32,14 @@ class TextEngine;
 //    each from the glyph runs of its shaping at the sum of the advances before it;
 //  - a right-to-left line with nothing in it written left to right, the same pieces set right to
 //    left, placed in reverse;
-//  - a line in which directions mix, from Qt's layout of the whole line, the lines drawn last
+//  - a line in which directions mix, in the order the bidirectional algorithm gives it over its
+//    whole paragraph (see ParagraphBidi), from Qt's layout of the paragraph, the lines drawn last
 //    kept laid out; a line with a separator of lines or paragraphs as QPainter::drawText draws
 //    it (a layout would end its line there).
 class LineRenderer
 {
 public:
     enum class Route : std::uint8_t { Table, Pieces, ReversedPieces, WholeLine, Separators };
-
-    // Whole lines longer than this are drawn without being kept laid out: they are rare, and
-    // costly to keep.
-    static constexpr qsizetype kLongestLine = 4096;
-    // How many whole lines are kept laid out at the most, the least recently drawn given up first.
-    static constexpr std::size_t kLines = 512;
 
     // One piece of a line drawn in pieces: [start, start + length) of the text, its advance
     // and its x from the line's left end in 1/64 pixel, and its glyphs.
@@ -61,7 +57,11 @@ public:
     {
         Route route = Route::Pieces;
         std::vector<Piece> pieces;                 // Pieces, ReversedPieces: in the text's order
-        std::shared_ptr<const QTextLayout> layout; // WholeLine, Separators: of the line's shown text
+        // WholeLine: of the line's paragraph, the line its lineAt(line), its first shown unit at
+        // position start of the layout; Separators: of the line's shown text (line and start 0).
+        std::shared_ptr<const QTextLayout> layout;
+        int line = 0;
+        int start = 0;
     };
 
     LineRenderer(const TextEngine& engine, Shaper& shaper);
@@ -95,20 +95,12 @@ public:
     // the origin whatever its direction, the origin on its baseline.
     static std::unique_ptr<QTextLayout> layOutLine(const QFont& font, const QString& text, bool rightToLeft);
 
-    std::size_t keptLines() const { return FLines.size(); }
+    std::size_t keptLines() const { return FParagraphs.keptLines(); }
     void clear();
 
 private:
-    struct Line
-    {
-        QString text;
-        bool rightToLeft = false;
-        std::shared_ptr<const QTextLayout> layout;
-    };
-
     void drawTable(QPainter& painter, QPointF origin, QStringView text, const TextLine& line, qreal visibleLeft,
                    qreal visibleRight);
-    std::shared_ptr<const QTextLayout> wholeLine(const QString& shown, bool rightToLeft);
     // The script slot a line of simple characters starts in: that of its first character of a
     // script, which those before it take.
     static CharClass::Slot leadingSlot(QStringView run);
@@ -116,9 +108,8 @@ private:
     const TextEngine& FEngine;
     Shaper& FShaper;
     TableGlyphs FGlyphs;
-    // The whole lines drawn last, the most recently drawn first, found by text and direction.
-    std::list<Line> FLines;
-    QHash<QString, std::list<Line>::iterator> FByText[2];
+    // The lines in which directions mix drawn last, each laid out in its paragraph.
+    ParagraphBidi FParagraphs;
 };
 
 } // namespace text

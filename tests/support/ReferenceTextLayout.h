@@ -228,6 +228,175 @@ inline void drawLine(QPainter& painter, QPointF origin, const QFont& font, const
     layout.draw(&painter, origin);
 }
 
+// Where the hard line (paragraph) that holds text[at] starts and ends.
+inline qsizetype paragraphStart(QStringView text, qsizetype at)
+{
+    while (at > 0 && text[at - 1] != u'\r' && text[at - 1] != u'\n')
+        --at;
+    return at;
+}
+
+inline qsizetype paragraphEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at] != u'\r' && text[at] != u'\n')
+        ++at;
+    return at;
+}
+
+// One line of a paragraph as Qt lays out the paragraph: the layout's lineAt(index) is the line,
+// its first shown unit at position first of the layout's text.
+struct ParagraphLine
+{
+    int index = 0;
+    int first = 0;
+    bool cut = false; // Qt's lines could be cut where the line starts and ends
+};
+
+// Qt's layout of the paragraph (hard line) that holds line, its shown text in font, with Qt's
+// own bidirectional algorithm over all of it, in the direction of the paragraph's first strong
+// character (rightToLeft where it has none), and its lines cut where the line starts and ends:
+// what comes before the line is one line of the layout, the line another, what follows a third.
+// Each cut is a line separator (U+2028), white space to the algorithm as the space the line
+// broke at is, put in that space's place, or between the two characters where the line broke
+// with no space. Each line starts at the origin, the origin on its baseline.
+inline ParagraphLine layOutParagraphLine(QTextLayout& layout, const QFont& font, QStringView text,
+                                         const text::TextLine& line, bool rightToLeft)
+{
+    const qsizetype begin = paragraphStart(text, line.start);
+    const qsizetype end = line.start + line.length;
+    const qsizetype finish = paragraphEnd(text, end);
+    QString paragraph;
+    if (line.start > begin) {
+        const bool space = text[line.start - 1] == u' ';
+        paragraph += drawnText(text.sliced(begin, line.start - begin - (space ? 1 : 0)));
+        paragraph += QChar(QChar::LineSeparator);
+    }
+    ParagraphLine result;
+    result.first = int(paragraph.size());
+    paragraph += drawnText(text.sliced(line.start, line.length));
+    if (end < finish) {
+        const bool space = text[end] == u' ';
+        paragraph += QChar(QChar::LineSeparator);
+        paragraph += drawnText(text.sliced(end + (space ? 1 : 0), finish - end - (space ? 1 : 0)));
+    }
+    bool strong = false;
+    for (char32_t c : paragraph.toUcs4()) {
+        const QChar::Direction d = QChar::direction(c);
+        strong |= d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+    }
+    QTextOption option;
+    option.setTextDirection(strong ? (paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight)
+                                   : (rightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setText(paragraph);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.setFormats(emojiStretches(paragraph, font));
+    layout.beginLayout();
+    for (int index = 0;; ++index) {
+        QTextLine made = layout.createLine();
+        if (!made.isValid())
+            break;
+        made.setLineWidth(1e9);
+        made.setPosition(QPointF(0, -made.ascent()));
+        if (made.textStart() == result.first) {
+            result.index = index;
+            result.cut = true;
+        }
+    }
+    layout.endLayout();
+    return result;
+}
+
+// Whether the paragraph that holds text[at] is set right to left: its first strong character
+// is, or it has none and rightToLeft says so.
+inline bool paragraphIsRightToLeft(QStringView text, qsizetype at, bool rightToLeft)
+{
+    const QString paragraph = drawnText(text.sliced(paragraphStart(text, at), paragraphEnd(text, at) - paragraphStart(text, at)));
+    for (char32_t c : paragraph.toUcs4()) {
+        const QChar::Direction d = QChar::direction(c);
+        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL)
+            return paragraph.isRightToLeft();
+    }
+    return rightToLeft;
+}
+
+// Whether the bidirectional algorithm may order line otherwise in its paragraph than alone. A
+// line of characters of its paragraph's direction and neutral ones is ordered alike either way
+// (a neutral one at either end is set as its paragraph's direction, alone or in the paragraph);
+// one with a character of the other direction, an Arabic number or a control of direction may
+// not be, nor one with a European digit after (on a line before) an Arabic letter, which makes
+// it an Arabic number, a letter of the other direction, whose direction it takes (rules W2 and
+// W7), or a control of direction.
+inline bool orderedByParagraph(QStringView text, const text::TextLine& line, bool rightToLeft)
+{
+    const qsizetype begin = paragraphStart(text, line.start);
+    if (begin == line.start && paragraphEnd(text, line.start) == line.start + line.length)
+        return false; // the line is its whole paragraph
+    const bool paragraphRightToLeft = paragraphIsRightToLeft(text, line.start, rightToLeft);
+    const QList<uint> before = text.sliced(begin, line.start - begin).toUcs4();
+    QChar::Direction lastStrong = QChar::DirON;
+    bool controlled = false;
+    for (uint c : before) {
+        const QChar::Direction d = QChar::direction(c);
+        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL)
+            lastStrong = d;
+        controlled |= d == QChar::DirLRE || d == QChar::DirLRO || d == QChar::DirRLE || d == QChar::DirRLO
+                      || d == QChar::DirPDF || d == QChar::DirLRI || d == QChar::DirRLI || d == QChar::DirFSI
+                      || d == QChar::DirPDI;
+    }
+    // What digits before the line's first strong character would be set by alone.
+    const QChar::Direction lineStart = paragraphRightToLeft ? QChar::DirR : QChar::DirL;
+    bool digitsMove = controlled || (lastStrong != QChar::DirON && lastStrong != lineStart);
+    for (uint c : text.sliced(line.start, line.length).toUcs4()) {
+        const QChar::Direction d = QChar::direction(c);
+        switch (d) {
+        case QChar::DirL:
+            if (paragraphRightToLeft)
+                return true;
+            digitsMove = false;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (!paragraphRightToLeft)
+                return true;
+            digitsMove = false; // digits after it are set alike alone
+            break;
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI: return true;
+        case QChar::DirEN:
+            if (digitsMove)
+                return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
+// Draws line of text as Qt draws it: alone (see drawLine), or where Qt orders it otherwise in
+// its paragraph, as Qt lays the paragraph out with the line cut where it is.
+inline void drawLineOf(QPainter& painter, QPointF origin, const QFont& font, QStringView text,
+                       const text::TextLine& line, bool rightToLeft)
+{
+    if (!orderedByParagraph(text, line, rightToLeft)) {
+        drawLine(painter, origin, font, drawnText(text.sliced(line.start, line.length)), rightToLeft);
+        return;
+    }
+    QTextLayout layout;
+    const ParagraphLine laid = layOutParagraphLine(layout, font, text, line, rightToLeft);
+    layout.lineAt(laid.index).draw(&painter, origin);
+}
+
 // The width Qt's layout gives a line of text in font, rounded up to whole pixels.
 inline int lineWidth(const QFont& font, QStringView line)
 {

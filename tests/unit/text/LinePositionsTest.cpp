@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -31,7 +32,16 @@ struct QtLine
         : shown(reference::drawnText(text.sliced(line.start, line.length))),
           layout(shown)
     {
-        reference::layOutLine(layout, text_test::drawnFont(engine, text), text.isRightToLeft());
+        // Where Qt orders the line otherwise in its paragraph, the line as Qt lays out its
+        // paragraph, cut where the engine cut it.
+        if (reference::orderedByParagraph(text, line, text.isRightToLeft())) {
+            const reference::ParagraphLine laid = reference::layOutParagraphLine(
+                layout, text_test::drawnFont(engine, text), text, line, text.isRightToLeft());
+            index = laid.index;
+            first = laid.first;
+        } else {
+            reference::layOutLine(layout, text_test::drawnFont(engine, text), text.isRightToLeft());
+        }
         // Where each shown unit stands in the text.
         for (qsizetype i = line.start; i < line.start + line.length; ++i) {
             if (!reference::invisible(text[i]))
@@ -49,10 +59,28 @@ struct QtLine
         }
     }
 
-    QTextLine line() const { return layout.lineAt(0); }
+    QTextLine line() const { return layout.lineAt(index); }
+    // The x of the boundary with k of the line's shown units before it, and the count of them
+    // before the boundary nearest to x.
+    qreal cursorToX(int k) const
+    {
+        // The line's end is after its last character, whatever follows it in the paragraph.
+        if (k > 0 && k == shown.size()) {
+            int last = first + k - 1;
+            return line().cursorToX(&last, QTextLine::Trailing);
+        }
+        return line().cursorToX(first + k);
+    }
+    int xToCursor(qreal x) const
+    {
+        return std::clamp(line().xToCursor(x, QTextLine::CursorBetweenCharacters) - first, 0, int(shown.size()));
+    }
+    bool isValidCursorPosition(int k) const { return layout.isValidCursorPosition(first + k); }
 
     QString shown;
     QTextLayout layout;
+    int index = 0; // the line's line of the layout
+    int first = 0; // where its first shown unit stands in the layout's text
     std::vector<qsizetype> positionOf;    // by shown index: the text position of that unit
     std::vector<qsizetype> firstPosition; // by shown index k: the first position with k shown before it
 };
@@ -72,18 +100,17 @@ void checkLine(const TextEngine& engine, const QString& text, const TextLine& li
 {
     const LinePositions positions(engine, text, line);
     const QtLine qt(engine, text, line);
-    const QTextLine qtLine = qt.line();
-    ++counts.lines;
+        ++counts.lines;
     counts.unshaped += &text_test::drawnFont(engine, text) == &engine.font();
     counts.rightToLeft += text.isRightToLeft();
     ++counts.byRoute[std::size_t(
         text::LineRenderer::routeOf(text, line, engine.drawsFromTables(text), text.isRightToLeft()))];
     bool leftward = false, rightward = false;
-    qreal previous = qtLine.cursorToX(0);
+    qreal previous = qt.cursorToX(0);
     for (int k = 0; k <= qt.shown.size(); ++k) {
-        if (!qt.layout.isValidCursorPosition(k))
+        if (!qt.isValidCursorPosition(k))
             continue;
-        const qreal expected = qtLine.cursorToX(k);
+        const qreal expected = qt.cursorToX(k);
         leftward |= k > 0 && expected < previous;
         rightward |= k > 0 && expected > previous;
         previous = expected;
@@ -101,22 +128,22 @@ void checkLine(const TextEngine& engine, const QString& text, const TextLine& li
     // The middle of each glyph: between two neighbouring valid boundaries that stand apart.
     int k0 = 0;
     for (int k = 1; k <= qt.shown.size(); ++k) {
-        if (!qt.layout.isValidCursorPosition(k))
+        if (!qt.isValidCursorPosition(k))
             continue;
-        const qreal a = qtLine.cursorToX(k0);
-        const qreal b = qtLine.cursorToX(k);
+        const qreal a = qt.cursorToX(k0);
+        const qreal b = qt.cursorToX(k);
         const int before = k0;
         k0 = k;
         if (a == b)
             continue;
         const qreal middle = (a + b) / 2;
-        const int cursor = qtLine.xToCursor(middle, QTextLine::CursorBetweenCharacters);
+        const int cursor = qt.xToCursor(middle);
         const qsizetype expected = qt.firstPosition[std::size_t(cursor)];
         const qsizetype got = positions.boundaryAt(middle);
         // Over a cluster drawn as several glyphs (an emoji sequence its font has no glyph for),
         // Qt can name a boundary that is not on the cluster at all (the line's end, or one
         // further on); either edge of the cluster is then the boundary nearest to its middle.
-        const qreal named = qtLine.cursorToX(cursor);
+        const qreal named = qt.cursorToX(cursor);
         if ((named < std::min(a, b) || named > std::max(a, b)) &&
             (got == qt.firstPosition[std::size_t(before)] || got == qt.firstPosition[std::size_t(k)]))
             continue;

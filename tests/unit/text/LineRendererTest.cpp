@@ -63,7 +63,12 @@ protected:
         QImage image = blank(ratio);
         QPainter painter(&image);
         painter.setPen(Qt::black);
-        drawByQt(painter, kOrigin, text, reference::drawnText(QStringView(text).sliced(line.start, line.length)));
+        const QString shown = reference::drawnText(QStringView(text).sliced(line.start, line.length));
+        if (shown.contains(QChar::LineSeparator) || shown.contains(QChar::ParagraphSeparator))
+            drawByQt(painter, kOrigin, text, shown);
+        else // in the order Qt gives it in its paragraph, cut where the engine cut it
+            reference::drawLineOf(painter, kOrigin, text_test::drawnFont(engine, text), text, line,
+                                  text.isRightToLeft());
         return image;
     }
 
