@@ -27,9 +27,33 @@ qsizetype ParagraphBidi::hardLineStart(QStringView text, qsizetype at)
     return 0;
 }
 
+bool ParagraphBidi::stillSeen(QStringView text) const
+{
+    if (text.data() != FText || text.size() != FTextSize || FSeenTo > text.size())
+        return false;
+    const QStringView seen = text.sliced(FSeenFrom, FSeenTo - FSeenFrom);
+    if (seen.size() <= kSeenWhole)
+        return seen == FSeenHead;
+    return seen.first(kSeenEnds) == FSeenHead && seen.last(kSeenEnds) == FSeenTail;
+}
+
+void ParagraphBidi::keepSeen(QStringView text)
+{
+    FSeenFrom = std::max<qsizetype>(FStart - 1, 0);
+    FSeenTo = std::min(text.size(), std::max(FClearTo, FStart + kSeenEnds));
+    const QStringView seen = text.sliced(FSeenFrom, FSeenTo - FSeenFrom);
+    if (seen.size() <= kSeenWhole) {
+        FSeenHead = seen.toString();
+        FSeenTail.clear();
+    } else {
+        FSeenHead = seen.first(kSeenEnds).toString();
+        FSeenTail = seen.last(kSeenEnds).toString();
+    }
+}
+
 qsizetype ParagraphBidi::rememberedStart(QStringView text, qsizetype at)
 {
-    if (text.data() == FText && text.size() == FTextSize && at >= FStart) {
+    if (at >= FStart && stillSeen(text)) {
         if (at <= FClearTo)
             return FStart;
         // Whether a hard line break comes between what was searched and at.
@@ -38,6 +62,7 @@ qsizetype ParagraphBidi::rememberedStart(QStringView text, qsizetype at)
             ++i;
         if (i == at) {
             FClearTo = at;
+            keepSeen(text);
             return FStart;
         }
     }
@@ -45,6 +70,7 @@ qsizetype ParagraphBidi::rememberedStart(QStringView text, qsizetype at)
     FTextSize = text.size();
     FStart = hardLineStart(text, at);
     FClearTo = at;
+    keepSeen(text);
     return -1 - FStart; // found anew: its direction is not known yet
 }
 
@@ -252,6 +278,8 @@ void ParagraphBidi::clear()
 {
     FByKey.clear();
     FLines.clear();
+    FText = nullptr;
+    FTextSize = -1;
 }
 
 } // namespace text

@@ -96,12 +96,28 @@ private:
     // after another, and a long paragraph is not searched back to its start for each of them.
     qsizetype rememberedStart(QStringView text, qsizetype at);
 
+    // Whether text is still the text the last start was found in: the same buffer and size is
+    // not enough (a list replaced may put another text of the same size where the last one was),
+    // so what was searched is kept and compared, whole up to kSeenWhole units, by its first
+    // and last kSeenEnds units beyond.
+    bool stillSeen(QStringView text) const;
+    void keepSeen(QStringView text);
+    static constexpr qsizetype kSeenWhole = 4096;
+    static constexpr qsizetype kSeenEnds = 256;
+
     // The text the last start was found in, that start, how far past it no hard line break
     // comes, and the paragraph's direction.
     const QChar* FText = nullptr;
     qsizetype FTextSize = -1;
     qsizetype FStart = 0;
     qsizetype FClearTo = 0;
+    // What was searched, from the unit before the start (the break that starts it) to FClearTo
+    // and at least kSeenEnds units past the start (where the direction is mostly found): where
+    // it begins, and its units (its two ends only, when longer than kSeenWhole).
+    qsizetype FSeenFrom = 0;
+    qsizetype FSeenTo = 0;
+    QString FSeenHead;
+    QString FSeenTail;
     bool FFallback = false;
     bool FRightToLeft = false;
 

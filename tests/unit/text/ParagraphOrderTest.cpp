@@ -478,6 +478,33 @@ TEST_F(ParagraphOrderTest, EachHardLineTakesTheDirectionOfItsFirstStrongCharacte
     EXPECT_GT(leftToRight.x(alone.size() - 1), leftToRight.x(0));
 }
 
+// Where a paragraph starts is remembered from one line to the next of the same text; another
+// text of the same size in the same buffer (a list replaced, a string changed in place) is
+// searched anew: the hard line break that started the Hebrew paragraph is gone, the line
+// "world 2024!" is now part of one paragraph set left to right and keeps "!" at its right end.
+TEST_F(ParagraphOrderTest, AnotherTextInTheSameBufferIsSearchedForItsOwnParagraphs)
+{
+    QString text = u"Hello there\n\u05E9\u05DC\u05D5\u05DD world 2024!"_qs;
+    text.detach();
+    const QChar* buffer = text.constData();
+    const qsizetype second = text.indexOf(u'\n') + 1;
+    const TextLine line{second + 5, text.size() - second - 5, 0};
+    const qsizetype bang = text.size() - 1;
+    {
+        const text::LinePositions positions(engine, text, line);
+        ASSERT_LT(positions.x(bang), positions.x(line.start));
+    }
+    text[second - 1] = u' ';
+    ASSERT_EQ(text.constData(), buffer);
+    const text::LinePositions positions(engine, text, line);
+    EXPECT_GT(positions.x(bang), positions.x(line.start));
+    // And back: the break found again.
+    text[second - 1] = u'\n';
+    ASSERT_EQ(text.constData(), buffer);
+    const text::LinePositions again(engine, text, line);
+    EXPECT_LT(again.x(bang), again.x(line.start));
+}
+
 // A line drawn from its paragraph's layout is as wide there as the engine measured it: the
 // advance of its line of that layout, rounded up, is the line's width, for the lines of
 // the right-to-left corpora and of mixed random text that their paragraphs order. Printed: how
