@@ -16,6 +16,23 @@ bool isHardBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+// The explicit embeddings, overrides and isolates, and the end of each.
+bool isDirectionControl(QChar::Direction direction)
+{
+    switch (direction) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 qsizetype ParagraphBidi::hardLineStart(QStringView text, qsizetype at)
@@ -120,19 +137,13 @@ QChar::Direction ParagraphBidi::strongBefore(QStringView text, const TextLine& l
         const char32_t code = c.isHighSurrogate() && i + 1 < text.size()
                                   ? QChar::surrogateToUcs4(c, text[i + 1])
                                   : char32_t(c.unicode());
-        switch (QChar::direction(code)) {
+        const QChar::Direction direction = QChar::direction(code);
+        if (isDirectionControl(direction))
+            return QChar::DirPDF;
+        switch (direction) {
         case QChar::DirL:
         case QChar::DirR:
-        case QChar::DirAL: return QChar::direction(code);
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI: return QChar::DirPDF;
+        case QChar::DirAL: return direction;
         default: break;
         }
     }
@@ -149,7 +160,10 @@ bool ParagraphBidi::isOrderedByParagraph(QStringView text, const TextLine& line,
     const QChar::Direction before = strongBefore(text, line);
     bool against = before != QChar::DirON && before != (paragraphRightToLeft ? QChar::DirR : QChar::DirL);
     for (qsizetype i = line.start; i < end;) {
-        switch (QChar::direction(CharClass::next(text, i))) {
+        const QChar::Direction direction = QChar::direction(CharClass::next(text, i));
+        if (isDirectionControl(direction))
+            return true;
+        switch (direction) {
         case QChar::DirL:
             if (paragraphRightToLeft)
                 return true;
@@ -165,16 +179,7 @@ bool ParagraphBidi::isOrderedByParagraph(QStringView text, const TextLine& line,
             if (against)
                 return true;
             break;
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI: return true;
+        case QChar::DirAN: return true;
         default: break;
         }
     }
