@@ -164,50 +164,136 @@ const LineHeights::Reach& LineHeights::wordReach(QStringView word) const
     return FWords.emplace(std::u16string(key), reach).first->second;
 }
 
+bool LineHeights::needsLook(QStringView units) const
+{
+    unsigned high = 0;
+    for (QChar c : units)
+        high |= unsigned(c.unicode() >= FPlainBelow);
+    return high != 0;
+}
+
+LineHeights::Reach LineHeights::pieceReach(QStringView piece) const
+{
+    // A piece of characters that say all about it alone takes their fonts' boxes; any other
+    // piece (marks, emoji, ink beyond its font's box) is laid out whole.
+    Reach fonts{0, 0, 0, 0};
+    for (QChar c : piece) {
+        const std::uint8_t kind = kindOf(c.unicode());
+        if (kind == kWhole)
+            return wordReach(piece);
+        if (kind >= kFirstFont) {
+            fonts.ascent = std::max(fonts.ascent, FReaches[kind - kFirstFont].ascent);
+            fonts.descent = std::max(fonts.descent, FReaches[kind - kFirstFont].descent);
+        }
+    }
+    if (fonts.ascent > 0 || fonts.descent > 0) {
+        // Characters laid out alone inked nothing beyond their fonts' boxes: the taller ones'
+        // stand for their ink.
+        fonts.inkTop = -fonts.ascent;
+        fonts.inkBottom = fonts.descent;
+    }
+    return fonts;
+}
+
+void LineHeights::widen(Reach& reach, const Reach& by)
+{
+    reach.ascent = std::max(reach.ascent, by.ascent);
+    reach.descent = std::max(reach.descent, by.descent);
+    reach.inkTop = std::min(reach.inkTop, by.inkTop);
+    reach.inkBottom = std::max(reach.inkBottom, by.inkBottom);
+}
+
 void LineHeights::fill(QStringView text, TextLine& line) const
 {
     const QStringView shown = text.sliced(line.start, line.length);
-    unsigned high = 0;
-    for (QChar c : shown)
-        high |= unsigned(c.unicode() >= FPlainBelow);
-    if (!high)
+    if (!needsLook(shown))
         return;
-    // Word by word: a word of characters that say all about it alone takes their fonts' boxes;
-    // any other word (marks, emoji, ink beyond its font's box) is laid out whole.
     Reach reach{FAscentF, FDescentF, 0, 0};
     for (qsizetype at = 0; at < shown.size();) {
         const qsizetype end = Shaper::pieceEnd(shown, at, shown.size());
-        const QStringView word = shown.sliced(at, end - at);
+        widen(reach, pieceReach(shown.sliced(at, end - at)));
         at = end;
-        bool whole = false;
-        Reach fonts{0, 0, 0, 0};
-        for (QChar c : word) {
-            const std::uint8_t kind = kindOf(c.unicode());
-            if (kind == kWhole) {
-                whole = true;
-                break;
-            }
-            if (kind >= kFirstFont) {
-                fonts.ascent = std::max(fonts.ascent, FReaches[kind - kFirstFont].ascent);
-                fonts.descent = std::max(fonts.descent, FReaches[kind - kFirstFont].descent);
-            }
-        }
-        if (whole) {
-            const Reach& laid = wordReach(word);
-            reach.ascent = std::max(reach.ascent, laid.ascent);
-            reach.descent = std::max(reach.descent, laid.descent);
-            reach.inkTop = std::min(reach.inkTop, laid.inkTop);
-            reach.inkBottom = std::max(reach.inkBottom, laid.inkBottom);
-        } else if (fonts.ascent > 0 || fonts.descent > 0) {
-            // Characters laid out alone inked nothing beyond their fonts' boxes: the taller
-            // ones' stand for their ink.
-            reach.ascent = std::max(reach.ascent, fonts.ascent);
-            reach.descent = std::max(reach.descent, fonts.descent);
-            reach.inkTop = std::min(reach.inkTop, -fonts.ascent);
-            reach.inkBottom = std::max(reach.inkBottom, fonts.descent);
-        }
     }
+    setFrom(reach, line);
+}
 
+struct LineHeights::Kept::Piece
+{
+    std::uint32_t end = 0;
+    bool endsBefore = false; // it ended before the line it was met in
+    bool needsLook = false;
+    bool known = false;
+    Reach reach;
+};
+
+LineHeights::Kept::Kept() = default;
+LineHeights::Kept::~Kept() = default;
+LineHeights::Kept::Kept(Kept&&) noexcept = default;
+LineHeights::Kept& LineHeights::Kept::operator=(Kept&&) noexcept = default;
+
+void LineHeights::fill(QStringView text, TextLine& line, Kept& kept) const
+{
+    if (kept.FAt.size() != std::size_t(text.size()) + 1) {
+        kept.FAt.assign(std::size_t(text.size()) + 1, 0);
+        kept.FPieces.clear();
+    }
+    const qsizetype stop = line.start + line.length;
+    // Each piece of the line as it was met before, or found now: a piece that ended before the
+    // line it was met in ends there in any line that reaches that far, one cut off by its line
+    // ends there only in a line that ends there too.
+    auto pieceAt = [&](qsizetype at) -> Kept::Piece& {
+        std::uint32_t& index = kept.FAt[std::size_t(at)];
+        if (index) {
+            Kept::Piece& piece = kept.FPieces[index - 1];
+            if (piece.endsBefore ? piece.end <= stop : piece.end == stop)
+                return piece;
+        } else {
+            kept.FPieces.emplace_back();
+            index = std::uint32_t(kept.FPieces.size());
+        }
+        Kept::Piece& piece = kept.FPieces[index - 1];
+        const qsizetype end = Shaper::pieceEnd(text, at, stop);
+        piece.end = std::uint32_t(end);
+        piece.endsBefore = end < stop;
+        piece.needsLook = needsLook(text.sliced(at, end - at));
+        piece.known = false;
+        return piece;
+    };
+    // A space is a piece of its own, looked at as it is met: it is too short to keep.
+    const QStringView space(u" ");
+    bool look = false;
+    for (qsizetype at = line.start; at < stop;) {
+        if (text[at] == u' ') {
+            look = look || needsLook(space);
+            ++at;
+            continue;
+        }
+        const Kept::Piece& piece = pieceAt(at);
+        look = look || piece.needsLook;
+        at = piece.end;
+    }
+    if (!look)
+        return;
+    Reach reach{FAscentF, FDescentF, 0, 0};
+    for (qsizetype at = line.start; at < stop;) {
+        if (text[at] == u' ') {
+            widen(reach, pieceReach(space));
+            ++at;
+            continue;
+        }
+        Kept::Piece& piece = pieceAt(at);
+        if (!piece.known) {
+            piece.reach = pieceReach(text.sliced(at, qsizetype(piece.end) - at));
+            piece.known = true;
+        }
+        widen(reach, piece.reach);
+        at = piece.end;
+    }
+    setFrom(reach, line);
+}
+
+void LineHeights::setFrom(const Reach& reach, TextLine& line) const
+{
     int height = FLineHeight;
     int ascent = FAscent;
     if (reach.ascent > FAscentF + kSlack || reach.descent > FDescentF + kSlack) {

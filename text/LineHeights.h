@@ -41,8 +41,14 @@ public:
     LineHeights(const QFont& shapedFont, int ascent, int lineHeight);
     ~LineHeights();
 
+    class Kept;
+
     // Sets line's grow, growAbove, inkAbove and inkBelow for the characters it takes in text.
     void fill(QStringView text, TextLine& line) const;
+    // The same, for a text kept (see Paragraph) with what its pieces said before: a piece looked
+    // at once, for any line, is not looked at again, so that breaking the text at another width
+    // only combines what its lines' pieces said.
+    void fill(QStringView text, TextLine& line, Kept& kept) const;
 
     static constexpr int kFreeInk = 2;
     int inkBound() const { return FLineHeight; }
@@ -87,6 +93,28 @@ public:
     void clear() const;
 
 private:
+    struct Reach;
+
+public:
+    // What each piece (see Shaper::pieceEnd) of one text said about its line, by where it
+    // starts: where it ended, whether it ended before the line did (then it ends there in any
+    // line that holds it), whether a unit of it needs a look, and its reach once found.
+    class Kept
+    {
+    private:
+        friend class LineHeights;
+        struct Piece;
+        std::vector<std::uint32_t> FAt; // by position: 1 + the index of its piece, or 0
+        std::vector<Piece> FPieces;
+
+    public:
+        Kept();
+        ~Kept();
+        Kept(Kept&&) noexcept;
+        Kept& operator=(Kept&&) noexcept;
+    };
+
+private:
     // Where fonts and ink reach, in pixels from the baseline (up is negative).
     struct Reach
     {
@@ -106,6 +134,11 @@ private:
     std::uint8_t findKind(char16_t c) const;
     Reach reachOf(QStringView text) const;
     const Reach& wordReach(QStringView word) const;
+    // What a piece adds to its line's reach: none (all zero), its fonts' boxes, or its ink.
+    Reach pieceReach(QStringView piece) const;
+    bool needsLook(QStringView units) const;
+    static void widen(Reach& reach, const Reach& by);
+    void setFrom(const Reach& reach, TextLine& line) const;
 
     QFont FFont;
     int FAscent = 0;

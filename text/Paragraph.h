@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/LineHeights.h"
 #include "text/TextLine.h"
 
 #include <QString>
@@ -102,6 +103,8 @@ public:
     // (a repaint, a scroll) or drawing it just after measuring it does not break it again.
     int brokenWidth = -1;
     std::vector<TextLine> broken;
+    // What its pieces said about the height of the lines they were in, whatever the width.
+    LineHeights::Kept heights;
 
 private:
     QString FText;

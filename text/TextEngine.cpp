@@ -206,7 +206,7 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
             paragraph.broken.clear();
             auto keep = [&](qsizetype start, qsizetype stop, int width) {
                 paragraph.broken.push_back(TextLine{start, stop - start, width});
-                FHeights->fill(own, paragraph.broken.back());
+                FHeights->fill(own, paragraph.broken.back(), paragraph.heights);
             };
             for (HardLine& line : paragraph.hardLines) {
                 FMeasure.measureWith(own, line, &paragraph, [&](auto& widthOf, auto& alone) {

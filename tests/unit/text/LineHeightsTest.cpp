@@ -157,6 +157,35 @@ TEST(LineHeights, InkRoomIsBoundedByALineHeight)
     EXPECT_EQ(two.inkAbove, std::max(0, std::min(e.heights().inkBound(), extent.inkAbove - e.lineHeight())));
 }
 
+// A long text, kept by the engine with what its pieces said about their lines, broken at one
+// width after another (back to one it had, to widths one pixel apart, to widths that cut a word
+// of a script without spaces in different places): each line as tall as Qt lays it out.
+TEST(LineHeights, ALongTextKeepsItsLineHeightsAcrossWidths)
+{
+    QString text;
+    for (int k = 0; text.size() < 1500; ++k) {
+        text += u"ok \u0f42\u0fb1\u0fb1\u0f72 \u0915\u094d\u0930\u0941 \u0926\u0943 "_qs;
+        // Han without spaces: lines end inside it, each width somewhere else.
+        text += QString(u"\u4e2d\u6587\u6f22\u5b57"_qs).repeated(1 + k % 5);
+        text += u" a\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030a \U0001F600 word"_qs;
+        text += (k % 3 == 0) ? u"\n"_qs : u" "_qs;
+    }
+    for (int width : {400, 90, 40, 91, 400, 10000, 41, 40, 120})
+        EXPECT_EQ(differingLines(text, width), 0) << "at width " << width;
+
+    // Real text of scripts with marks and without spaces, long enough to be kept.
+    for (const char* name : {"hindi", "thai", "chinese", "arabic"}) {
+        const std::vector<QString> texts = reference::corpus(name);
+        QString joined;
+        for (std::size_t i = 0; i < texts.size() && joined.size() < 3000; ++i)
+            joined += texts[i] + u' ';
+        if (joined.isEmpty())
+            continue;
+        for (int width : {300, 120, 121, 300, 77})
+            EXPECT_EQ(differingLines(joined, width), 0) << name << " at width " << width;
+    }
+}
+
 // Real text of every script: each line as tall as Qt lays it out, its ink as Qt's glyphs reach.
 TEST(LineHeights, RealTextOfEveryScriptAgreesWithQt)
 {
