@@ -7,7 +7,7 @@
 //    ones: as many, as wide as the rectangle at the widest, as tall together with the room of
 //    their ink as the rectangle, in order within the text;
 //  - drawing paints nothing outside the measured rectangle's rows (which hold the ink, unless a
-//    stack of marks reached the bound of its room) and the overhang room on either side;
+//    stack of marks in some line reached the bound of its room) and the overhang room on either side;
 //  - each line's background lies in that line's own box, placed as DrawText.h says, and a line
 //    holding an ASCII letter or digit has ink in its box.
 // The input: the text's bytes, then the format, the width (two bytes, low first) and the font
@@ -241,13 +241,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // No ink outside the measured rectangle's rows, which hold the lines and their ink (but for
-    // the two rows beyond them that ink may reach without taking room), but where
-    // a stack of marks reached the bound of that room (then within the overhang room DrawText.h
-    // allows a text that fits); sideways, glyphs that reach past their advance may draw within
-    // the overhang room.
+    // the two rows beyond them that ink may reach without taking room), but where a stack of
+    // marks in some line reached the bound of that room (then within the overhang room DrawText.h
+    // allows a text that fits: a stack cut under a middle line can hang past the shorter lines
+    // below it); sideways, glyphs that reach past their advance may draw within the overhang room.
     const int room = text::TextEngine::overhangRoom(lineHeight);
-    const int roomAbove = extent.inkAbove >= heights.inkBound() ? room : text::LineHeights::kFreeInk;
-    const int roomBelow = extent.inkBelow >= heights.inkBound() ? room : text::LineHeights::kFreeInk;
+    const auto cut = [&](std::int16_t text::TextLine::*ink) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const text::TextLine& line) { return line.*ink >= heights.inkBound(); });
+    };
+    const int roomAbove = cut(&text::TextLine::inkAbove) ? room : text::LineHeights::kFreeInk;
+    const int roomBelow = cut(&text::TextLine::inkBelow) ? room : text::LineHeights::kFreeInk;
     const QRect box = QRect(QPoint(measured.left, measured.top), QPoint(measured.right - 1, measured.bottom - 1))
                           .adjusted(-room, -roomAbove, room, roomBelow);
     for (int y = 0; y < image.height(); ++y) {
