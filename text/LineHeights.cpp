@@ -34,8 +34,38 @@ bool joinsBefore(char16_t c)
 
 } // namespace
 
-LineHeights::LineHeights(const QFont& shapedFont, int ascent, int lineHeight)
-    : FFont(shapedFont), FAscent(ascent), FLineHeight(lineHeight)
+class LineHeights::Contexts
+{
+public:
+    Contexts(Shaper& shaper, QStringView text, qsizetype begin, qsizetype end)
+        : FShaper(shaper), FText(text), FBegin(begin), FEnd(end)
+    {}
+
+    // The context of the piece that starts at `at` (or of the last one before it).
+    QChar::Script of(qsizetype at)
+    {
+        if (FStarts.empty()) {
+            FShaper.walkLine(FText, FBegin, FEnd, Shaper::Setting{},
+                             [&](qsizetype start, qsizetype, QChar::Script context, const Shaper::Piece&) {
+                                 FStarts.push_back(start);
+                                 FContexts.push_back(context);
+                             });
+        }
+        const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), at);
+        return after == FStarts.begin() ? QChar::Script_Common : FContexts[std::size_t(after - FStarts.begin()) - 1];
+    }
+
+private:
+    Shaper& FShaper;
+    QStringView FText;
+    qsizetype FBegin;
+    qsizetype FEnd;
+    std::vector<qsizetype> FStarts;
+    std::vector<QChar::Script> FContexts;
+};
+
+LineHeights::LineHeights(const QFont& shapedFont, int ascent, int lineHeight, Shaper& shaper)
+    : FFont(shapedFont), FShaper(&shaper), FAscent(ascent), FLineHeight(lineHeight)
 {
     const QFontMetricsF metrics(FFont);
     FAscentF = metrics.ascent();
@@ -82,7 +112,7 @@ std::uint8_t LineHeights::findKind(char16_t c) const
         return kWhole;
     if (CharClass::isInvisible(c) || c < 0x20)
         return kPlain;
-    const Reach reach = reachOf(QStringView(&c, 1));
+    const Reach reach = reachOf(QStringView(&c, 1), QString());
     // Ink beyond the boxes of the fonts it comes from: the word is looked at whole.
     if (reach.inkTop < -std::max(reach.ascent, FAscentF) - kSlack ||
         reach.inkBottom > std::max(reach.descent, FDescentF) + kSlack)
@@ -99,7 +129,7 @@ std::uint8_t LineHeights::findKind(char16_t c) const
     return std::uint8_t(kFirstFont + FReaches.size() - 1);
 }
 
-LineHeights::Reach LineHeights::reachOf(QStringView text) const
+LineHeights::Reach LineHeights::reachOf(QStringView text, const QString& prefix) const
 {
     QString shown;
     shown.reserve(text.size());
@@ -110,8 +140,11 @@ LineHeights::Reach LineHeights::reachOf(QStringView text) const
     Reach reach{FAscentF, FDescentF, 0, 0};
     if (shown.isEmpty())
         return reach;
-    QTextLayout layout(shown, FFont);
-    layout.setFormats(EmojiFont::formats(shown, FFont));
+    QTextLayout layout(prefix + shown, FFont);
+    QList<QTextLayout::FormatRange> emoji = EmojiFont::formats(shown, FFont);
+    for (QTextLayout::FormatRange& stretch : emoji)
+        stretch.start += int(prefix.size());
+    layout.setFormats(emoji);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -122,7 +155,7 @@ LineHeights::Reach LineHeights::reachOf(QStringView text) const
     reach.ascent = std::max(reach.ascent, line.ascent());
     reach.descent = std::max(reach.descent, line.descent());
     const qreal baseline = line.ascent();
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const QGlyphRun& run : layout.glyphRuns(int(prefix.size()), int(shown.size()))) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -138,9 +171,17 @@ LineHeights::Reach LineHeights::reachOf(QStringView text) const
     return reach;
 }
 
-const LineHeights::Reach& LineHeights::wordReach(QStringView word) const
+const LineHeights::Reach& LineHeights::wordReach(QStringView word, QChar::Script context) const
 {
-    const std::u16string_view key(word.utf16(), std::size_t(word.size()));
+    // Kept by the word as laid out, after the character that gives it its context.
+    const QString prefix = Shaper::prefixFor(context);
+    std::u16string laidOut;
+    if (!prefix.isEmpty()) {
+        laidOut.assign(reinterpret_cast<const char16_t*>(prefix.utf16()), std::size_t(prefix.size()));
+        laidOut.append(word.utf16(), std::size_t(word.size()));
+    }
+    const std::u16string_view key =
+        prefix.isEmpty() ? std::u16string_view(word.utf16(), std::size_t(word.size())) : std::u16string_view(laidOut);
     if (const auto found = FWords.find(key); found != FWords.end())
         return found->second;
     // A long word is laid out in stretches, each ending before a character that starts a
@@ -152,7 +193,7 @@ const LineHeights::Reach& LineHeights::wordReach(QStringView word) const
         while (end < word.size() && end < at + 2 * kStretch &&
                (joinsBefore(word[end].unicode()) || word[end].isLowSurrogate()))
             ++end;
-        const Reach part = reachOf(word.sliced(at, end - at));
+        const Reach part = reachOf(word.sliced(at, end - at), at == 0 ? prefix : QString());
         reach.ascent = std::max(reach.ascent, part.ascent);
         reach.descent = std::max(reach.descent, part.descent);
         reach.inkTop = std::min(reach.inkTop, part.inkTop);
@@ -172,15 +213,21 @@ bool LineHeights::needsLook(QStringView units) const
     return high != 0;
 }
 
-LineHeights::Reach LineHeights::pieceReach(QStringView piece) const
+LineHeights::Reach LineHeights::pieceReach(QStringView text, qsizetype at, qsizetype end, Contexts& contexts,
+                                           QChar::Script& context) const
 {
     // A piece of characters that say all about it alone takes their fonts' boxes; any other
     // piece (marks, emoji, ink beyond its font's box) is laid out whole.
+    const QStringView piece = text.sliced(at, end - at);
+    context = QChar::Script_Common;
     Reach fonts{0, 0, 0, 0};
     for (QChar c : piece) {
         const std::uint8_t kind = kindOf(c.unicode());
-        if (kind == kWhole)
-            return wordReach(piece);
+        if (kind == kWhole) {
+            if (Shaper::takesContext(piece))
+                context = contexts.of(at);
+            return wordReach(piece, context);
+        }
         if (kind >= kFirstFont) {
             fonts.ascent = std::max(fonts.ascent, FReaches[kind - kFirstFont].ascent);
             fonts.descent = std::max(fonts.descent, FReaches[kind - kFirstFont].descent);
@@ -208,10 +255,13 @@ void LineHeights::fill(QStringView text, TextLine& line) const
     const QStringView shown = text.sliced(line.start, line.length);
     if (!needsLook(shown))
         return;
+    const qsizetype stop = line.start + line.length;
+    Contexts contexts(*FShaper, text, line.start, stop);
     Reach reach{FAscentF, FDescentF, 0, 0};
-    for (qsizetype at = 0; at < shown.size();) {
-        const qsizetype end = Shaper::pieceEnd(shown, at, shown.size());
-        widen(reach, pieceReach(shown.sliced(at, end - at)));
+    QChar::Script context;
+    for (qsizetype at = line.start; at < stop;) {
+        const qsizetype end = Shaper::pieceEnd(text, at, stop);
+        widen(reach, pieceReach(text, at, end, contexts, context));
         at = end;
     }
     setFrom(reach, line);
@@ -224,6 +274,8 @@ struct LineHeights::Kept::Piece
     bool needsLook = false;
     bool known = false;
     Reach reach;
+    // The script context its reach was found in: Script_Common where it takes none.
+    QChar::Script context = QChar::Script_Common;
 };
 
 LineHeights::Kept::Kept() = default;
@@ -274,16 +326,20 @@ void LineHeights::fill(QStringView text, TextLine& line, Kept& kept) const
     }
     if (!look)
         return;
+    Contexts contexts(*FShaper, text, line.start, stop);
     Reach reach{FAscentF, FDescentF, 0, 0};
+    QChar::Script context;
     for (qsizetype at = line.start; at < stop;) {
         if (text[at] == u' ') {
-            widen(reach, pieceReach(space));
+            widen(reach, pieceReach(space, 0, 1, contexts, context));
             ++at;
             continue;
         }
         Kept::Piece& piece = pieceAt(at);
-        if (!piece.known) {
-            piece.reach = pieceReach(text.sliced(at, qsizetype(piece.end) - at));
+        // A piece that took its context from its line is found again in a line that gives it
+        // another.
+        if (!piece.known || (piece.context != QChar::Script_Common && contexts.of(at) != piece.context)) {
+            piece.reach = pieceReach(text, at, qsizetype(piece.end), contexts, piece.context);
             piece.known = true;
         }
         widen(reach, piece.reach);

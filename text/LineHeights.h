@@ -16,6 +16,8 @@
 
 namespace text {
 
+class Shaper;
+
 // How tall each line of text is, and how far its ink reaches past it.
 //
 // A line is as tall as Qt's own layout makes it where a font taller than the engine's is used
@@ -32,13 +34,15 @@ namespace text {
 //
 // The fonts and ink of characters are found once, each character laid out on its own; only
 // words with marks, emoji or characters whose ink leaves their font's box are laid out whole,
-// once each, as they are met. A line of Latin-1 and Latin Extended-A letters (in a font that has
+// once each, as they are met: a word that starts without a script of its own after the
+// character of the script it is drawn after (see Shaper), whose shaping can move its marks. A line of Latin-1 and Latin Extended-A letters (in a font that has
 // all of them) is decided by one look at its units.
 class LineHeights
 {
 public:
-    // shapedFont: the font the engine shapes text in; ascent and lineHeight: the engine's.
-    LineHeights(const QFont& shapedFont, int ascent, int lineHeight);
+    // shapedFont: the font the engine shapes text in; ascent and lineHeight: the engine's;
+    // shaper: the engine's, which says in what script context each piece of a line is drawn.
+    LineHeights(const QFont& shapedFont, int ascent, int lineHeight, Shaper& shaper);
     ~LineHeights();
 
     class Kept;
@@ -130,17 +134,23 @@ private:
     static constexpr std::uint8_t kWhole = 2;
     static constexpr std::uint8_t kFirstFont = 3;
 
+    // The script context of each piece of a line, found when first asked for.
+    class Contexts;
+
     std::uint8_t kindOf(char16_t c) const;
     std::uint8_t findKind(char16_t c) const;
-    Reach reachOf(QStringView text) const;
-    const Reach& wordReach(QStringView word) const;
-    // What a piece adds to its line's reach: none (all zero), its fonts' boxes, or its ink.
-    Reach pieceReach(QStringView piece) const;
+    Reach reachOf(QStringView text, const QString& prefix) const;
+    const Reach& wordReach(QStringView word, QChar::Script context) const;
+    // What the piece of text that starts at `at` adds to its line's reach: none (all zero), its
+    // fonts' boxes, or its ink, as drawn in the script context the line gives it (context: set
+    // to the one its ink was found in, Script_Common where it takes none).
+    Reach pieceReach(QStringView text, qsizetype at, qsizetype end, Contexts& contexts, QChar::Script& context) const;
     bool needsLook(QStringView units) const;
     static void widen(Reach& reach, const Reach& by);
     void setFrom(const Reach& reach, TextLine& line) const;
 
     QFont FFont;
+    Shaper* FShaper = nullptr;
     int FAscent = 0;
     int FLineHeight = 0;
     qreal FAscentF = 0;

@@ -203,36 +203,16 @@ LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& l
         return shaped;
     }
     const Shaper::Setting setting{route == Route::ReversedPieces, ratio, nullptr};
-    const qsizetype end = line.start + line.length;
     // The pieces are those the engine measures (see PieceMeasure), each in the context it is
-    // measured in; the line's leading script is known by looking ahead.
-    PieceContext ahead;
-    for (qsizetype at = line.start; at < end && !ahead.settled();) {
-        const qsizetype pieceEnd = Shaper::pieceEnd(text, at, end);
-        const Shaper::Piece& piece = FShaper.piece(text.sliced(at, pieceEnd - at), ahead.context(), setting);
-        ahead.pass(piece.firstScript, piece.lastScript);
-        at = pieceEnd;
-    }
-    PieceContext walk(ahead.leading());
+    // measured in.
     std::vector<QChar::Script> contexts;
     std::int64_t x = 0;
-    for (qsizetype at = line.start; at < end;) {
-        const qsizetype pieceEnd = Shaper::pieceEnd(text, at, end);
-        const QStringView piece = text.sliced(at, pieceEnd - at);
-        // A piece's own scripts do not depend on its context: it is looked up as the look ahead
-        // measured it, and again where its own first script gives it another context.
-        QChar::Script context = walk.settled() ? walk.context() : PieceContext::kNone;
-        const Shaper::Piece* measured = &FShaper.piece(piece, context, setting);
-        if (const QChar::Script own = walk.contextFor(measured->firstScript); own != context) {
-            context = own;
-            measured = &FShaper.piece(piece, context, setting);
-        }
-        shaped.pieces.push_back(Piece{at, pieceEnd - at, x, measured->advance, nullptr, text[at] == u' '});
-        contexts.push_back(context);
-        x += measured->advance;
-        walk.pass(measured->firstScript, measured->lastScript);
-        at = pieceEnd;
-    }
+    FShaper.walkLine(text, line.start, line.start + line.length, setting,
+                     [&](qsizetype at, qsizetype end, QChar::Script context, const Shaper::Piece& measured) {
+                         shaped.pieces.push_back(Piece{at, end - at, x, measured.advance, nullptr, text[at] == u' '});
+                         contexts.push_back(context);
+                         x += measured.advance;
+                     });
     // Right to left the first piece stands at the right end, each next one to the left of it.
     const std::int64_t total = x;
     for (std::size_t i = 0; i < shaped.pieces.size(); ++i) {

@@ -48,13 +48,6 @@ QString shownText(QStringView text)
     return shown;
 }
 
-// The character a piece is laid out after to take the fonts of script context, as an empty
-// string for none.
-QString prefixFor(QChar::Script context)
-{
-    const char32_t before = CharClass::hasScript(context) ? CharClass::representative(context) : 0;
-    return before != 0 ? QString::fromUcs4(&before, 1) : QString();
-}
 
 } // namespace
 
@@ -84,7 +77,7 @@ Shaper::Shaper(const QFont& font) : FFonts{font}, FMetrics{QFontMetricsF(font)} 
 
 Shaper::~Shaper() = default;
 
-QChar::Script Shaper::contextOf(QStringView text, QChar::Script context)
+bool Shaper::takesContext(QStringView text)
 {
     // Only a piece that starts without a script of its own depends on what comes before it, and
     // not through its emoji, which the colour font sets whatever comes before them: a piece of
@@ -95,9 +88,15 @@ QChar::Script Shaper::contextOf(QStringView text, QChar::Script context)
             at += emoji;
             continue;
         }
-        return CharClass::hasScript(QChar::script(CharClass::next(text, at))) ? QChar::Script_Common : context;
+        return !CharClass::hasScript(QChar::script(CharClass::next(text, at)));
     }
-    return QChar::Script_Common;
+    return false;
+}
+
+QString Shaper::prefixFor(QChar::Script context)
+{
+    const char32_t before = CharClass::hasScript(context) ? CharClass::representative(context) : 0;
+    return before != 0 ? QString::fromUcs4(&before, 1) : QString();
 }
 
 QChar::Script Shaper::contextFor(QStringView text, QChar::Script context)

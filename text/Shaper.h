@@ -2,6 +2,7 @@
 
 #include "text/CharClass.h"
 #include "text/LongRuns.h"
+#include "text/ScriptContext.h"
 
 #include <QChar>
 #include <QFont>
@@ -121,7 +122,47 @@ public:
     Shaped shaped(QStringView text, QChar::Script context, const Setting& setting);
 
     // The script a piece is shaped after: none for a piece that starts with one of its own.
-    static QChar::Script contextOf(QStringView text, QChar::Script context);
+    static QChar::Script contextOf(QStringView text, QChar::Script context)
+    {
+        return takesContext(text) ? context : QChar::Script_Common;
+    }
+    // Whether a piece is shaped after the script of the text before it: it starts without a
+    // script of its own.
+    static bool takesContext(QStringView text);
+    // The character a piece is laid out after to take the fonts of script context, as an empty
+    // string for none.
+    static QString prefixFor(QChar::Script context);
+
+    // Walks the pieces of text[begin, end) as one line, each in the script context it is
+    // measured and drawn in (see ScriptContext; the line's leading script is found by looking
+    // ahead): step(at, pieceEnd, context, piece) for each, in order.
+    template <typename Step>
+    void walkLine(QStringView text, qsizetype begin, qsizetype end, const Setting& setting, Step&& step)
+    {
+        PieceContext ahead;
+        for (qsizetype at = begin; at < end && !ahead.settled();) {
+            const qsizetype stop = pieceEnd(text, at, end);
+            const Piece& found = piece(text.sliced(at, stop - at), ahead.context(), setting);
+            ahead.pass(found.firstScript, found.lastScript);
+            at = stop;
+        }
+        PieceContext walk(ahead.leading());
+        for (qsizetype at = begin; at < end;) {
+            const qsizetype stop = pieceEnd(text, at, end);
+            const QStringView own = text.sliced(at, stop - at);
+            // A piece's own scripts do not depend on its context: it is looked up as the look
+            // ahead measured it, and again where its own first script gives it another context.
+            QChar::Script context = walk.settled() ? walk.context() : PieceContext::kNone;
+            const Piece* measured = &piece(own, context, setting);
+            if (const QChar::Script given = walk.contextFor(measured->firstScript); given != context) {
+                context = given;
+                measured = &piece(own, context, setting);
+            }
+            step(at, stop, context, *measured);
+            walk.pass(measured->firstScript, measured->lastScript);
+            at = stop;
+        }
+    }
 
     std::size_t size() const { return FPieces.size(); }
     // How many times a piece was shaped, for its advance or for its glyphs.

@@ -53,7 +53,7 @@ TextEngine::TextEngine(const QFont& font)
     const QFontMetrics lineMetrics(FFont);
     FAscent = lineMetrics.ascent();
     FLineHeight = lineMetrics.ascent() + lineMetrics.descent();
-    FHeights = std::make_unique<const LineHeights>(FShapedFont, FAscent, FLineHeight);
+    FHeights = std::make_unique<const LineHeights>(FShapedFont, FAscent, FLineHeight, FShapes);
 }
 
 bool TextEngine::hasTableAdvances(QStringView text) const

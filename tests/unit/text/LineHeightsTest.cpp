@@ -111,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ColourEmoji", u"\U0001F600\u2764\ufe0f\U0001F44D\U0001F3FD"_qs, false, false},
                       Case{"Han", u"\u4e2d\u6587\u6f22\u5b57"_qs, true, false},
                       Case{"Myanmar", u"\u1019\u103c\u1014\u103a\u1019\u102c"_qs, true, false},
-                      Case{"SixtyMarks", u"a"_qs + QString(60, QChar(0x0301)), false, true}),
+                      Case{"SixtyMarks", u"a"_qs + QString(60, QChar(0x0301)), false, true},
+                      // Marks on a character with no script of its own are set, and stack, as
+                      // the script of the text before them says.
+                      Case{"MarksOnPunctuation", u"-"_qs + QString(7, QChar(0x0323)), false, true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Text of the engine's font alone (and Latin letters of every kind it draws) keeps the engine's

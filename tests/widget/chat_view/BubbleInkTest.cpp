@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InkCase{"DevanagariBelow", u"\u0915\u094d\u0930\u0941 \u0926\u0943 \u0939\u0942"_qs},
                       InkCase{"ColourEmoji", u"\U0001F600\u2764\ufe0f\U0001F44D\U0001F3FD"_qs},
                       InkCase{"Han", u"\u4e2d\u6587\u6f22\u5b57"_qs},
-                      InkCase{"Myanmar", u"\u1019\u103c\u1014\u103a\u1019\u102c"_qs}),
+                      InkCase{"Myanmar", u"\u1019\u103c\u1014\u103a\u1019\u102c"_qs},
+                      InkCase{"MarksOnPunctuation", u"-"_qs + QString(7, QChar(0x0323))}),
     [](const testing::TestParamInfo<InkCase>& info) { return std::string(info.param.name); });
 
 // A stack of marks taller than a line height above its line takes that much room and is cut at
