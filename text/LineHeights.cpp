@@ -2,6 +2,8 @@
 
 #include "text/CharClass.h"
 #include "text/EmojiFont.h"
+#include "text/LineRenderer.h"
+#include "text/ParagraphBidi.h"
 #include "text/Shaper.h"
 
 #include <QFontMetricsF>
@@ -45,11 +47,21 @@ public:
     QChar::Script of(qsizetype at)
     {
         if (FStarts.empty()) {
-            FShaper.walkLine(FText, FBegin, FEnd, Shaper::Setting{},
-                             [&](qsizetype start, qsizetype, QChar::Script context, const Shaper::Piece&) {
-                                 FStarts.push_back(start);
-                                 FContexts.push_back(context);
-                             });
+            // A line drawn as a line of its paragraph's layout starts after the script of the
+            // text before it there.
+            const TextLine line{FBegin, FEnd - FBegin};
+            const bool rightToLeft = FText.isRightToLeft();
+            const QChar::Script before =
+                LineRenderer::routeOf(FText, line, false, rightToLeft) == LineRenderer::Route::WholeLine
+                    ? ParagraphBidi::scriptBefore(FText, line, rightToLeft)
+                    : QChar::Script_Common;
+            FShaper.walkLine(
+                FText, FBegin, FEnd, Shaper::Setting{},
+                [&](qsizetype start, qsizetype, QChar::Script context, const Shaper::Piece&) {
+                    FStarts.push_back(start);
+                    FContexts.push_back(context);
+                },
+                before);
         }
         const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), at);
         return after == FStarts.begin() ? QChar::Script_Common : FContexts[std::size_t(after - FStarts.begin()) - 1];

@@ -125,6 +125,24 @@ bool ParagraphBidi::isRightToLeft(QStringView text, qsizetype at, bool fallbackR
     return fallbackRightToLeft;
 }
 
+QChar::Script ParagraphBidi::scriptBefore(QStringView text, const TextLine& line, bool fallbackRightToLeft)
+{
+    if (!isOrderedByParagraph(text, line, isRightToLeft(text, line.start, fallbackRightToLeft)))
+        return QChar::Script_Common;
+    const qsizetype from = std::max<qsizetype>(0, line.start - kContext);
+    for (qsizetype i = line.start - 1; i >= from; --i) {
+        const QChar c = text[i];
+        if (isHardBreak(c))
+            break;
+        char32_t code = c.unicode();
+        if (c.isLowSurrogate() && i > from && text[i - 1].isHighSurrogate())
+            code = QChar::surrogateToUcs4(text[--i], c);
+        if (const QChar::Script script = QChar::script(code); CharClass::hasScript(script))
+            return script;
+    }
+    return QChar::Script_Common;
+}
+
 QChar::Direction ParagraphBidi::strongBefore(QStringView text, const TextLine& line)
 {
     const qsizetype from = std::max<qsizetype>(0, line.start - kContext);

@@ -79,6 +79,13 @@ public:
         return before == QChar::DirR || before == QChar::DirAL || before == QChar::DirPDF;
     }
 
+    // The script the text before the line carries into it in the layout lineOf draws it from:
+    // that of the nearest character before it in its paragraph (at most kContext units before
+    // it) that has one, where the line is laid out in its paragraph; Script_Common where it is
+    // laid out alone, or nothing before it has a script. Qt's layout sets the characters of no
+    // script of their own at the line's start in it.
+    static QChar::Script scriptBefore(QStringView text, const TextLine& line, bool fallbackRightToLeft);
+
     std::size_t keptLines() const { return FLines.size(); }
     void clear();
 

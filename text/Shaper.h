@@ -135,11 +135,14 @@ public:
 
     // Walks the pieces of text[begin, end) as one line, each in the script context it is
     // measured and drawn in (see ScriptContext; the line's leading script is found by looking
-    // ahead): step(at, pieceEnd, context, piece) for each, in order.
+    // ahead), or as a line set after text of script `before`: step(at, pieceEnd, context, piece)
+    // for each, in order.
     template <typename Step>
-    void walkLine(QStringView text, qsizetype begin, qsizetype end, const Setting& setting, Step&& step)
+    void walkLine(QStringView text, qsizetype begin, qsizetype end, const Setting& setting, Step&& step,
+                  QChar::Script before = QChar::Script_Common)
     {
         PieceContext ahead;
+        ahead.pass(before);
         for (qsizetype at = begin; at < end && !ahead.settled();) {
             const qsizetype stop = pieceEnd(text, at, end);
             const Piece& found = piece(text.sliced(at, stop - at), ahead.context(), setting);
@@ -147,6 +150,7 @@ public:
             at = stop;
         }
         PieceContext walk(ahead.leading());
+        walk.pass(before);
         for (qsizetype at = begin; at < end;) {
             const qsizetype stop = pieceEnd(text, at, end);
             const QStringView own = text.sliced(at, stop - at);
