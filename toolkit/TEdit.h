@@ -46,10 +46,11 @@ class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
 public:
     // The most characters a box holds unless told otherwise. Qt's line edit lays out its whole
     // text as one line at every key, so what a box holds decides how quickly the window answers
-    // while it is typed into: with 16,384 characters a typed key or a backspace costs 7 to 90 ms
-    // on a busy machine (load 30 on 8 cores) in any script, colour emoji included (a twentieth of
-    // what Qt's line edit costs with them), a move of the caret 1 to 22 ms (the most with
-    // colour emoji) and a blink of the caret under 1 ms (13 ms with colour emoji)
+    // while it is typed into: with 16,384 characters a typed key, a backspace, the menu's Delete
+    // or a text set by assistive technology costs 6 to 90 ms on a busy machine (load 30 to 34 on
+    // 8 cores) in any script, colour emoji included (a twentieth of what Qt's line edit costs
+    // with them), a move of the caret 1 to 22 ms (the most with colour emoji) and a blink of the
+    // caret under 1 ms (13 ms with colour emoji)
     // (./build/bench/paste-bench --length 16385 --no-baseline, bench/PasteBench.cpp). No real
     // message comes near it: it is four times what common chat services take in one message
     // and seven times the longest of Debian's fortunes.
