@@ -13,8 +13,9 @@
 // - a box holding one character less than TEdit::DefaultMaxLength with the focus, in several
 //   scripts: one repaint of the whole box, one blink of the caret (a repaint of the caret's
 //   rectangle, which is what the blink asks for), one typed character (at the start and at the
-//   end), one backspace and one move of the caret by a character (each with the repaint it asks
-//   for), against a line edit of Qt's own holding the same text with the focus (the box's own
+//   end), one backspace, one move of the caret by a character, the context menu's Delete of two
+//   characters and the text set by assistive technology (each with the repaint it asks for),
+//   against a line edit of Qt's own holding the same text with the focus (the box's own
 //   paint against Qt's, and its layout after an edit, in which the colour emoji font keeps its
 //   measures, against Qt's).
 //
@@ -31,16 +32,25 @@
 #include "toolkit/TEdit.h"
 #include "toolkit/TLabeledEdit.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace bench;
 
@@ -119,20 +129,117 @@ QString filled(const char* sample, int length)
     return text;
 }
 
-// A focused box holding text: one repaint, one blink, one typed character (then taken back), one
-// backspace (of a character typed before), one move of the caret (then moved back) and one
-// character typed at the end (then taken back).
+// Clicks keys, in turn, in a box.
+std::function<void(QLineEdit&)> clicks(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+{
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> clicked(keys);
+    return [clicked](QLineEdit& box) {
+        for (const auto& [key, modifiers] : clicked)
+            QTest::keyClick(&box, key, modifiers);
+    };
+}
+
+std::function<void(QLineEdit&)> click(Qt::Key key)
+{
+    return clicks({{key, Qt::NoModifier}});
+}
+
+// One edit of a focused box: what makes ready for it, the edit itself, which is timed with the
+// repaint it asks for, and what takes it back.
+struct TimedEdit
+{
+    const char* label;
+    std::function<void(QLineEdit&)> before;
+    std::function<void(QLineEdit&)> edit;
+    std::function<void(QLineEdit&)> after;
+};
+
+// The box's context menu, opened in before and left open for edit to pick an item of.
+QPointer<QMenu> openMenu;
+
+void openContextMenu(QLineEdit& box)
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&box, &event);
+    openMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void fromOpenMenu(const QString& caption)
+{
+    if (!openMenu)
+        return;
+    for (QAction* action : openMenu->actions())
+        if (action->text().startsWith(caption) && action->isEnabled()) {
+            action->trigger();
+            break;
+        }
+    openMenu->close();
+}
+
+void setAccessibleText(QLineEdit& box, const QString& text)
+{
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box))
+        face->setText(QAccessible::Value, text);
+}
+
+// The edits timed in a focused box holding text (the caret at its start unless told otherwise),
+// each taken back after it: a typed character, a backspace of a character typed before, a move
+// of the caret by a character from the middle of the text (where a move reaches neither end), a
+// character typed at the end (where one types most, with the view scrolled to it), two
+// characters selected in the middle deleted with the context menu, and the text set by assistive
+// technology (one character added at the end).
+std::vector<TimedEdit> timedEdits(const QString& text)
+{
+    const auto none = [](QLineEdit&) {};
+    const auto atStart = [](QLineEdit& box) { box.setCursorPosition(0); };
+    const auto inTheMiddle = [middle = text.size() / 2](QLineEdit& box) { box.setCursorPosition(middle); };
+    const auto atTheEnd = [](QLineEdit& box) { box.end(false); };
+    return {
+        {"typed character", atStart, click(Qt::Key_X), click(Qt::Key_Backspace)},
+        {"backspace", clicks({{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_X, Qt::NoModifier}}), click(Qt::Key_Backspace),
+         none},
+        {"caret moved", inTheMiddle, click(Qt::Key_Right), click(Qt::Key_Left)},
+        {"typed character at the end", atTheEnd, click(Qt::Key_X), click(Qt::Key_Backspace)},
+        {"menu's Delete of two characters",
+         [middle = text.size() / 2](QLineEdit& box) {
+             box.setSelection(middle, 2);
+             openContextMenu(box);
+         },
+         [](QLineEdit&) { fromOpenMenu(QLineEdit::tr("Delete")); },
+         clicks({{Qt::Key_Z, Qt::ControlModifier}})},
+        {"text set by assistive technology", none, [text](QLineEdit& box) { setAccessibleText(box, text + u'x'); },
+         [text](QLineEdit& box) { setAccessibleText(box, text); }},
+    };
+}
+
+Figure timedEdit(QLineEdit* box, const TimedEdit& timed, double budget)
+{
+    return repeat(
+        [&] {
+            timed.before(*box);
+            box->repaint();
+            QCoreApplication::processEvents();
+            const auto start = Clock::now();
+            timed.edit(*box);
+            box->repaint();
+            const double seconds = secondsSince(start);
+            timed.after(*box);
+            QCoreApplication::processEvents();
+            return seconds;
+        },
+        budget);
+}
+
+// A focused box holding text: one repaint, one blink (a repaint of the caret's rectangle, which
+// is what the blink asks for), and each of timedEdits.
 struct FocusedBoxFigures
 {
     Figure repaint;
     Figure blink;
-    Figure key;
-    Figure backspace;
-    Figure caretMove;
-    Figure keyAtEnd;
+    std::vector<Figure> edits;
 };
 
-FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
+FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, const std::vector<TimedEdit>& edits, double budget)
 {
     box->setText(text);
     box->setFocus();
@@ -154,58 +261,8 @@ FocusedBoxFigures focusedBox(QLineEdit* box, const QString& text, double budget)
             return secondsSince(start);
         },
         budget);
-    figures.key = repeat(
-        [&] {
-            const auto start = Clock::now();
-            QTest::keyClick(box, Qt::Key_X);
-            box->repaint();
-            const double seconds = secondsSince(start);
-            QTest::keyClick(box, Qt::Key_Backspace);
-            QCoreApplication::processEvents();
-            return seconds;
-        },
-        budget);
-    figures.backspace = repeat(
-        [&] {
-            QTest::keyClick(box, Qt::Key_X);
-            box->repaint();
-            QCoreApplication::processEvents();
-            const auto start = Clock::now();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            box->repaint();
-            return secondsSince(start);
-        },
-        budget);
-    // From the middle of the text, where a move reaches neither end.
-    box->setCursorPosition(text.size() / 2);
-    box->repaint();
-    QCoreApplication::processEvents();
-    figures.caretMove = repeat(
-        [&] {
-            const auto start = Clock::now();
-            QTest::keyClick(box, Qt::Key_Right);
-            box->repaint();
-            const double seconds = secondsSince(start);
-            QTest::keyClick(box, Qt::Key_Left);
-            QCoreApplication::processEvents();
-            return seconds;
-        },
-        budget);
-    // At the end, where one types most, with the view scrolled to it.
-    box->end(false);
-    box->repaint();
-    QCoreApplication::processEvents();
-    figures.keyAtEnd = repeat(
-        [&] {
-            const auto start = Clock::now();
-            QTest::keyClick(box, Qt::Key_X);
-            box->repaint();
-            const double seconds = secondsSince(start);
-            QTest::keyClick(box, Qt::Key_Backspace);
-            QCoreApplication::processEvents();
-            return seconds;
-        },
-        budget);
+    for (const TimedEdit& timed : edits)
+        figures.edits.push_back(timedEdit(box, timed, budget));
     return figures;
 }
 
@@ -303,20 +360,20 @@ int main(int argc, char** argv)
         say(script.name);
         // One character short of full, so that a character can be typed.
         const int held = TEdit::DefaultMaxLength - 1;
-        const FocusedBoxFigures full = focusedBox(form.Edit1, filled(script.sample, held), 0.5);
+        const QString text = filled(script.sample, held);
+        const std::vector<TimedEdit> edits = timedEdits(text);
+        const FocusedBoxFigures full = focusedBox(form.Edit1, text, edits, 0.5);
         form.Edit1->Clear();
         QLineEdit plain(&form);
         plain.setMaxLength(std::numeric_limits<int>::max());
         plain.setGeometry(form.Edit1->geometry());
         plain.show();
-        const FocusedBoxFigures qts = focusedBox(&plain, filled(script.sample, held), 0.5);
+        const FocusedBoxFigures qts = focusedBox(&plain, text, edits, 0.5);
         const std::string what = std::string(script.name) + ", box holding " + formatCount(held);
         rows.push_back(timedRow(what + ": repaint", full.repaint, qts.repaint, "≤ 16 ms", 0.016));
         rows.push_back(timedRow(what + ": blink of the caret", full.blink, qts.blink, "≤ 16 ms", 0.016));
-        rows.push_back(timedRow(what + ": typed character", full.key, qts.key, "≤ 100 ms", 0.1));
-        rows.push_back(timedRow(what + ": backspace", full.backspace, qts.backspace, "≤ 100 ms", 0.1));
-        rows.push_back(timedRow(what + ": caret moved", full.caretMove, qts.caretMove, "≤ 100 ms", 0.1));
-        rows.push_back(timedRow(what + ": typed character at the end", full.keyAtEnd, qts.keyAtEnd, "≤ 100 ms", 0.1));
+        for (std::size_t i = 0; i < edits.size(); ++i)
+            rows.push_back(timedRow(what + ": " + edits[i].label, full.edits[i], qts.edits[i], "≤ 100 ms", 0.1));
     }
     Application->OnException = nullptr;
 

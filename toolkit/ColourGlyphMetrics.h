@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <vector>
 
 class QFont;
@@ -16,7 +18,8 @@ class QFontEngine;
 // (0.2 s to 0.7 s, ./build/bench/paste-bench). Within the object's life the fonts keep the
 // measures, which are the very numbers they would have computed; outside it nothing reads them,
 // and the fonts draw as before (their drawing takes another path while they keep glyphs, so the
-// object must not live across a paint: it is meant for the few statements that lay a text out).
+// object must not live across a paint: it is meant for the few statements that lay a text out;
+// an edit box keeps them while it lays its text out after a change, LineEditRelayout).
 //
 // The setting belongs to Qt's font engines, private members of Qt: this file names them through
 // Qt's private headers, only for the Qt series it was written and checked for
@@ -35,6 +38,16 @@ public:
 
     // Whether this build keeps the measures at all.
     static bool Available();
+
+    // Whether any colour font Font falls back to keeps measures now (an object lives for it).
+    static bool Keeping(const QFont& Font);
+    // Whether a colour font Font falls back to holds the measure of Glyph, one of its glyphs:
+    // a text was laid out with that glyph while the font kept measures. Glyphs are numbered
+    // by each font on its own.
+    static bool Holds(const QFont& Font, quint32 Glyph);
+    // The colour fonts Font falls back to give back the measures they hold, but for those that
+    // keep measures now. What tests look at, with Holds, to see that a layout kept them.
+    static void Forget(const QFont& Font);
 
 private:
     std::vector<QFontEngine*> FEngines;

@@ -15,8 +15,11 @@ bool LengthLimit::Admits(qsizetype held, qsizetype selected, qsizetype length) c
 
 QValidator::State LengthLimit::validate(QString& input, int& pos) const
 {
-    if (input.size() <= FLimit)
+    if (input.size() <= FLimit) {
+        if (OnAccepted)
+            OnAccepted(input);
         return Acceptable;
+    }
     // Text that was not checked on its way in: the box keeps what it had.
     input = FAccepted;
     pos = std::min<int>(FAcceptedCursor, static_cast<int>(FAccepted.size()));

@@ -46,6 +46,9 @@ public:
     static QString Message(qsizetype length, qsizetype held, int limit);
 
     RefusedHandler OnRefused;
+    // Told of each text the limit lets the box take, as the box is about to take it (the line
+    // edit asks its validator before it lays a changed text out).
+    std::function<void(const QString& text)> OnAccepted;
 
     // No limit: as many characters as a string holds, less the one the line edit is given more.
     static constexpr int kMaximum = 2147483646;

@@ -4,6 +4,7 @@
 #include "toolkit/ETextTooLong.h"
 #include "toolkit/LineEditHistory.h"
 #include "toolkit/LineEditPaint.h"
+#include "toolkit/LineEditRelayout.h"
 #include "toolkit/TApplication.h"
 
 #include <QAction>
@@ -17,9 +18,11 @@
 #include <QMimeData>
 #include <QStyleOptionFrame>
 
-TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner), FLimit(new LengthLimit(this))
+TEdit::TEdit(QWidget* AOwner) : QLineEdit(AOwner), FRelayout(new LineEditRelayout(this)), FLimit(new LengthLimit(this))
 {
     FLimit->OnRefused = [this](qsizetype length, qsizetype held) { ShowRefusal(length, held); };
+    // Every change of the text is checked by the limit before the line edit lays it out.
+    FLimit->OnAccepted = [this](const QString& text) { FRelayout->Expect(text); };
     setValidator(FLimit);
     SetMaxLength(DefaultMaxLength);
     setFocusPolicy(Qt::StrongFocus);
@@ -75,10 +78,8 @@ void TEdit::ShowRefusal(qsizetype length, qsizetype held)
 void TEdit::Paste()
 {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (!isReadOnly() && Admits(pasted.size())) {
-        const ColourGlyphMetrics kept(font());
+    if (!isReadOnly() && Admits(pasted.size()))
         paste();
-    }
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -92,12 +93,6 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
         if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
             disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, &TEdit::Paste);
-        } else if (action->text().startsWith(QLineEdit::tr("&Undo"))) {
-            KeepColourMetricsFor(action, &QLineEdit::undo);
-        } else if (action->text().startsWith(QLineEdit::tr("&Redo"))) {
-            KeepColourMetricsFor(action, &QLineEdit::redo);
-        } else if (action->text().startsWith(QLineEdit::tr("Cu&t"))) {
-            KeepColourMetricsFor(action, &QLineEdit::cut);
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -112,7 +107,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    const ColourGlyphMetrics kept(font());
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -122,7 +116,6 @@ void TEdit::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const ColourGlyphMetrics kept(font());
     QLineEdit::dropEvent(event);
 }
 
@@ -133,16 +126,15 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
         event->accept();
         return;
     }
+    // The line edit lays out the text with the input method's text in it before it checks the
+    // change, and again for a text that is still being composed, which it does not check.
     const ColourGlyphMetrics kept(font());
     QLineEdit::inputMethodEvent(event);
 }
 
 void TEdit::SetText(const QString& Value)
 {
-    {
-        const ColourGlyphMetrics kept(font());
-        setText(Value);
-    }
+    setText(Value);
     // setText has emptied the history; this gives back its storage.
     ReleaseEmptiedUndoHistory(*this);
 }
@@ -180,7 +172,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
              && event->text().at(0) != QChar(0x7F))
         key = event->text().at(0); // Delete types no character
     if (key.isNull()) {
-        LineEditKeyPress(event);
+        QLineEdit::keyPressEvent(event);
         return;
     }
 
@@ -208,30 +200,13 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key.unicode() == 13 || key == event->text().at(0)) {
-        LineEditKeyPress(event);
+        QLineEdit::keyPressEvent(event);
         return;
     }
     // The handler replaced the character: type the replacement instead.
     QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(key), event->isAutoRepeat(), event->count());
-    LineEditKeyPress(&replaced);
+    QLineEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
-}
-
-void TEdit::LineEditKeyPress(QKeyEvent* event)
-{
-    const ColourGlyphMetrics kept(font());
-    QLineEdit::keyPressEvent(event);
-}
-
-void TEdit::KeepColourMetricsFor(QAction* action, void (QLineEdit::*edit)())
-{
-    // The line edit's own connection is replaced by one that lays the text out with the colour
-    // font keeping its measures.
-    disconnect(action, &QAction::triggered, this, nullptr);
-    connect(action, &QAction::triggered, this, [this, edit] {
-        const ColourGlyphMetrics kept(font());
-        (this->*edit)();
-    });
 }
 
 void TEdit::BindEventHandlers(TForm& Form)

@@ -21,14 +21,15 @@
 //
 // A box holding a long text paints without measuring the whole text again (LineEditPaint), so
 // that the blinks of its caret cost little whatever it holds, colour emoji included; and while
-// it lays its text out again after an edit (a key, an input method's text, a paste, a drop, the
-// menu's Undo, Redo and Cut, SetText), the colour emoji font keeps the measures of its glyphs
-// (ColourGlyphMetrics), so that each emoji's picture is not decoded again at every key.
+// it lays its text out again after any change of it (LineEditRelayout: from a key, an input
+// method, a paste, a drop, the menu, SetText or assistive technology), the colour emoji font
+// keeps the measures of its glyphs (ColourGlyphMetrics), so that each emoji's picture is not
+// decoded again at every key.
 //
 // Setting the text, or clearing it, forgets the box's undo history, as an edit control's text
 // being set does: Ctrl+Z cannot bring back what was there, and a posted paste of a million
 // characters leaves nothing of itself behind in the box's history.
-class QAction;
+class LineEditRelayout;
 
 class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
 {
@@ -45,10 +46,11 @@ class CHAT_EXPORT TEdit : public QLineEdit, public IEventProperties
 public:
     // The most characters a box holds unless told otherwise. Qt's line edit lays out its whole
     // text as one line at every key, so what a box holds decides how quickly the window answers
-    // while it is typed into: with 16,384 characters a typed key or a backspace costs 7 to 90 ms
-    // on a busy machine (load 30 on 8 cores) in any script, colour emoji included (a twentieth of
-    // what Qt's line edit costs with them), a move of the caret 1 to 22 ms (the most with
-    // colour emoji) and a blink of the caret under 1 ms (13 ms with colour emoji)
+    // while it is typed into: with 16,384 characters a typed key, a backspace, the menu's Delete
+    // or a text set by assistive technology costs 6 to 90 ms on a busy machine (load 30 to 34 on
+    // 8 cores) in any script, colour emoji included (a twentieth of what Qt's line edit costs
+    // with them), a move of the caret 1 to 22 ms (the most with colour emoji) and a blink of the
+    // caret under 1 ms (13 ms with colour emoji)
     // (./build/bench/paste-bench --length 16385 --no-baseline, bench/PasteBench.cpp). No real
     // message comes near it: it is four times what common chat services take in one message
     // and seven times the longest of Debian's fortunes.
@@ -117,13 +119,9 @@ private:
     // Whether the box may take text of length characters in place of its selection; shows why
     // not when it may not.
     bool Admits(qsizetype length);
-    // The line edit's handling of a key, with the colour font keeping the measures of its glyphs
-    // while the text is laid out again (ColourGlyphMetrics).
-    void LineEditKeyPress(QKeyEvent* event);
-    // Action, one of the line edit's menu's, does edit with the colour font keeping its measures.
-    void KeepColourMetricsFor(QAction* action, void (QLineEdit::*edit)());
     void ShowRefusal(qsizetype length, qsizetype held);
 
+    LineEditRelayout* FRelayout;
     LengthLimit* FLimit;
     int FTag = 0;
     bool FNumbersOnly = false;
