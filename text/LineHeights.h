@@ -43,12 +43,21 @@ public:
 
     class Kept;
 
+    // What is known of a line's units before its heights are asked for: every one of them is
+    // below unitsBelow (kAnyUnits: nothing is known). The measure knows it of a whole hard line
+    // from the one look it takes at its text (see PieceMeasure::unitsBelow); which units can make
+    // a line need a look at its characters is decided here alone.
+    static constexpr char32_t kAnyUnits = 0x10000;
+    // Whether a line whose units are all below unitsBelow is the engine's line height with its
+    // ascent and no ink beyond it, whatever its units: then fill() leaves it as it is.
+    bool plainBelow(char32_t unitsBelow) const { return unitsBelow <= FPlainBelow; }
+
     // Sets line's grow, growAbove, inkAbove and inkBelow for the characters it takes in text.
-    void fill(QStringView text, TextLine& line) const;
+    void fill(QStringView text, TextLine& line, char32_t unitsBelow = kAnyUnits) const;
     // The same, for a text kept (see Paragraph) with what its pieces said before: a piece looked
     // at once, for any line, is not looked at again, so that breaking the text at another width
     // only combines what its lines' pieces said.
-    void fill(QStringView text, TextLine& line, Kept& kept) const;
+    void fill(QStringView text, TextLine& line, Kept& kept, char32_t unitsBelow = kAnyUnits) const;
 
     static constexpr int kFreeInk = 2;
     int inkBound() const { return FLineHeight; }
