@@ -33,7 +33,8 @@ namespace text {
 // The fonts and ink of characters are found once, each character laid out on its own; only
 // words with marks, emoji or characters whose ink leaves their font's box are laid out whole,
 // once each, as they are met. A line of Latin-1 and Latin Extended-A letters (in a font that has
-// all of them) is decided by one look at its units.
+// all of them) is decided by one look at its units, or by none where the measure already found
+// its hard line to hold nothing else (see fill's unitsBelow).
 class LineHeights
 {
 public:
