@@ -2,6 +2,7 @@
 
 #include "text/CharClass.h"
 #include "text/EmojiFont.h"
+#include "text/GlyphTable.h"
 #include "text/LineRenderer.h"
 #include "text/ParagraphBidi.h"
 #include "text/Shaper.h"
@@ -83,14 +84,15 @@ LineHeights::LineHeights(const QFont& shapedFont, int ascent, int lineHeight, Sh
     FAscentF = metrics.ascent();
     FDescentF = metrics.descent();
     // Latin-1 and Latin Extended-A, where the font itself has every one of them, are drawn from
-    // it: a line of them is as it always was without looking at each.
+    // it: a line of them is as it always was without looking at each (nor at the text at all
+    // where the measure found them alone in it: a hard line of GlyphTable's Latin table).
     const QRawFont raw = QRawFont::fromFont(FFont);
     bool all = raw.isValid();
-    for (char16_t c = 0x20; all && c < 0x180; ++c) {
+    for (char16_t c = 0x20; all && c < GlyphTable::kLatinEnd; ++c) {
         if (!(c >= 0x7F && c < 0xA0))
             all = raw.supportsCharacter(QChar(c));
     }
-    FPlainBelow = all ? 0x180 : 0x20;
+    FPlainBelow = all ? GlyphTable::kLatinEnd : 0x20;
 }
 
 LineHeights::~LineHeights() = default;
@@ -262,8 +264,10 @@ void LineHeights::widen(Reach& reach, const Reach& by)
     reach.inkBottom = std::max(reach.inkBottom, by.inkBottom);
 }
 
-void LineHeights::fill(QStringView text, TextLine& line) const
+void LineHeights::fill(QStringView text, TextLine& line, char32_t unitsBelow) const
 {
+    if (plainBelow(unitsBelow))
+        return;
     const QStringView shown = text.sliced(line.start, line.length);
     if (!needsLook(shown))
         return;
@@ -295,8 +299,10 @@ LineHeights::Kept::~Kept() = default;
 LineHeights::Kept::Kept(Kept&&) noexcept = default;
 LineHeights::Kept& LineHeights::Kept::operator=(Kept&&) noexcept = default;
 
-void LineHeights::fill(QStringView text, TextLine& line, Kept& kept) const
+void LineHeights::fill(QStringView text, TextLine& line, Kept& kept, char32_t unitsBelow) const
 {
+    if (plainBelow(unitsBelow))
+        return;
     if (kept.FAt.size() != std::size_t(text.size()) + 1) {
         kept.FAt.assign(std::size_t(text.size()) + 1, 0);
         kept.FPieces.clear();

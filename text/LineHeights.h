@@ -34,9 +34,11 @@ class Shaper;
 //
 // The fonts and ink of characters are found once, each character laid out on its own; only
 // words with marks, emoji or characters whose ink leaves their font's box are laid out whole,
-// once each, as they are met: a word that starts without a script of its own after the
-// character of the script it is drawn after (see Shaper), whose shaping can move its marks. A line of Latin-1 and Latin Extended-A letters (in a font that has
-// all of them) is decided by one look at its units.
+// once each, as they are met (a word that starts without a script of its own after a character
+// of the script it is drawn after, see Shaper: that script can move its marks). A line of
+// Latin-1 and Latin Extended-A letters (in a font that has all of them) is decided by one look
+// at its units, or by none where the measure already found its hard line to hold nothing else
+// (see fill's unitsBelow).
 class LineHeights
 {
 public:
@@ -47,12 +49,21 @@ public:
 
     class Kept;
 
+    // What is known of a line's units before its heights are asked for: every one of them is
+    // below unitsBelow (kAnyUnits: nothing is known). The measure knows it of a whole hard line
+    // from the one look it takes at its text (see PieceMeasure::unitsBelow); which units can make
+    // a line need a look at its characters is decided here alone.
+    static constexpr char32_t kAnyUnits = 0x10000;
+    // Whether a line whose units are all below unitsBelow is the engine's line height with its
+    // ascent and no ink beyond it, whatever its units: then fill() leaves it as it is.
+    bool plainBelow(char32_t unitsBelow) const { return unitsBelow <= FPlainBelow; }
+
     // Sets line's grow, growAbove, inkAbove and inkBelow for the characters it takes in text.
-    void fill(QStringView text, TextLine& line) const;
+    void fill(QStringView text, TextLine& line, char32_t unitsBelow = kAnyUnits) const;
     // The same, for a text kept (see Paragraph) with what its pieces said before: a piece looked
     // at once, for any line, is not looked at again, so that breaking the text at another width
     // only combines what its lines' pieces said.
-    void fill(QStringView text, TextLine& line, Kept& kept) const;
+    void fill(QStringView text, TextLine& line, Kept& kept, char32_t unitsBelow = kAnyUnits) const;
 
     static constexpr int kFreeInk = 2;
     int inkBound() const { return FLineHeight; }

@@ -49,6 +49,12 @@ public:
 
     // Whether the hard line is made of simple characters alone (its breaks need no shaping).
     static bool ofSimpleCharacters(const HardLine& line) { return line.kind != HardLine::Shaped; }
+    // What the look that chose the hard line's kind found of its units: each is below this (see
+    // LineHeights::fill).
+    static char32_t unitsBelow(const HardLine& line)
+    {
+        return line.kind == HardLine::Latin ? GlyphTable::kLatinEnd : LineHeights::kAnyUnits;
+    }
 
     // Calls use(widthOf, alone) with the measure of hard line `line` of text: widthOf gives its
     // sums and its width as one line, alone measures its lines laid out alone. kept: the

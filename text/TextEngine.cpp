@@ -204,11 +204,13 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
             const QStringView own = paragraph.text();
             paragraph.brokenWidth = -1;
             paragraph.broken.clear();
+            char32_t unitsBelow = LineHeights::kAnyUnits;
             auto keep = [&](qsizetype start, qsizetype stop, int width) {
                 paragraph.broken.push_back(TextLine{start, stop - start, width});
-                FHeights->fill(own, paragraph.broken.back(), paragraph.heights);
+                FHeights->fill(own, paragraph.broken.back(), paragraph.heights, unitsBelow);
             };
             for (HardLine& line : paragraph.hardLines) {
+                unitsBelow = PieceMeasure::unitsBelow(line);
                 FMeasure.measureWith(own, line, &paragraph, [&](auto& widthOf, auto& alone) {
                     layoutHardLine(own, line, maxWidth, widthOf, alone, paragraph.breaks, paragraph.upTo, keep);
                 });
@@ -223,12 +225,14 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     // has at most one break per character.
     QVarLengthArray<std::uint32_t, kRemembered> breaks;
     QVarLengthArray<std::int64_t, kRemembered + 1> upTo;
+    char32_t unitsBelow = LineHeights::kAnyUnits;
     auto emitMeasured = [&](qsizetype start, qsizetype stop, int width) {
         TextLine line{start, stop - start, width};
-        FHeights->fill(text, line);
+        FHeights->fill(text, line, unitsBelow);
         emitLine(line);
     };
     FMeasure.forEachHardLine(text, [&](HardLine line) {
+        unitsBelow = PieceMeasure::unitsBelow(line);
         FMeasure.measureWith(text, line, nullptr, [&](auto& widthOf, auto& alone) {
             layoutHardLine(text, line, maxWidth, widthOf, alone, breaks, upTo, emitMeasured);
         });
