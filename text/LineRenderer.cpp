@@ -1,7 +1,7 @@
 #include "text/LineRenderer.h"
 
-#include "text/EmojiFont.h"
 #include "text/GlyphClip.h"
+#include "text/LineLayout.h"
 #include "text/ScriptContext.h"
 #include "text/TextEngine.h"
 
@@ -199,7 +199,7 @@ LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& l
         return shaped;
     }
     if (route == Route::Separators) {
-        shaped.layout = layOutLine(FEngine.shapedFont(), TextEngine::lineText(text, line), rightToLeft);
+        shaped.layout = LineLayout::firstLine(FEngine.shapedFont(), TextEngine::lineText(text, line), rightToLeft);
         return shaped;
     }
     const Shaper::Setting setting{route == Route::ReversedPieces, ratio, nullptr};
@@ -312,26 +312,6 @@ void LineRenderer::draw(QPainter& painter, QPointF origin, QStringView text, con
             painter.drawGlyphRun(at, kept);
         }
     }
-}
-
-std::unique_ptr<QTextLayout> LineRenderer::layOutLine(const QFont& font, const QString& text, bool rightToLeft)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    QTextOption option;
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    // The line starts at the origin whatever its direction, as drawText starts it.
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setFormats(EmojiFont::formats(text, font));
-    // Keep the shaped glyphs: drawing again uses them.
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(1e9);
-    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
-    layout->endLayout();
-    return layout;
 }
 
 void LineRenderer::clear()
