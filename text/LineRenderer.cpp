@@ -16,36 +16,19 @@ namespace text {
 
 namespace {
 
-// Whether d is a control of direction: embeddings, overrides, isolates and their ends.
-bool isDirectionControl(QChar::Direction d)
-{
-    switch (d) {
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirPDF:
-    case QChar::DirRLI:
-    case QChar::DirLRI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return true;
-    default: return false;
-    }
-}
-
 // Whether the bidirectional algorithm may set c against the order of a line of text written
 // left to right (it is written right to left, or is a control of direction).
 bool isReorderedLeftToRight(char32_t c)
 {
     const QChar::Direction d = QChar::direction(c);
-    return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN || isDirectionControl(d);
+    return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN || ParagraphBidi::isDirectionControl(d);
 }
 
 // The same for a line written right to left: what is written left to right, or controls.
 bool isReorderedRightToLeft(char32_t c)
 {
     const QChar::Direction d = QChar::direction(c);
-    return d == QChar::DirL || isDirectionControl(d);
+    return d == QChar::DirL || ParagraphBidi::isDirectionControl(d);
 }
 
 qreal devicePixelRatioOf(const QPainter& painter)

@@ -16,23 +16,6 @@ bool isHardBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
-// The explicit embeddings, overrides and isolates, and the end of each.
-bool isDirectionControl(QChar::Direction direction)
-{
-    switch (direction) {
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 qsizetype ParagraphBidi::hardLineStart(QStringView text, qsizetype at)
