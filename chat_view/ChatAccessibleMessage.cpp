@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
-ChatAccessibleMessage::ChatAccessibleMessage(ChatAccessible* list, int index) : FList(list), FIndex(index) {}
+ChatAccessibleMessage::ChatAccessibleMessage(ChatAccessible* list, int index)
+    : ChatAccessibleLeaf(list), FIndex(index)
+{}
 
 QString ChatAccessibleMessage::ReadableText(QStringView text)
 {
@@ -22,18 +24,8 @@ QString ChatAccessibleMessage::ParticipantName(int participant)
 
 bool ChatAccessibleMessage::isValid() const
 {
-    const TStringList* messages = FList->Messages();
+    const TStringList* messages = List()->Messages();
     return messages != nullptr && FIndex < messages->Count();
-}
-
-QWindow* ChatAccessibleMessage::window() const
-{
-    return FList->window();
-}
-
-QAccessibleInterface* ChatAccessibleMessage::parent() const
-{
-    return FList;
 }
 
 QString ChatAccessibleMessage::text(QAccessible::Text t) const
@@ -42,12 +34,12 @@ QString ChatAccessibleMessage::text(QAccessible::Text t) const
         return {};
     switch (t) {
     case QAccessible::Name:
-        return ReadableText(FList->Messages()->StringView(FIndex));
+        return ReadableText(List()->Messages()->StringView(FIndex));
     case QAccessible::Description:
         return QStringLiteral("%1, %2 of %3")
-            .arg(ParticipantName(FList->Control()->MessageParticipant(FIndex)))
+            .arg(ParticipantName(List()->Control()->MessageParticipant(FIndex)))
             .arg(FIndex + 1)
-            .arg(FList->MessageCount());
+            .arg(List()->MessageCount());
     default:
         return {};
     }
@@ -57,7 +49,7 @@ QRect ChatAccessibleMessage::BubbleOnScreen() const
 {
     if (!isValid())
         return {};
-    TChatControl* control = FList->Control();
+    TChatControl* control = List()->Control();
     const QRect bubble = control->MessageBubbleRect(FIndex);
     if (!control->isVisible() || !bubble.intersects(control->viewport()->rect()))
         return {};
@@ -82,7 +74,7 @@ QAccessible::State ChatAccessibleMessage::state() const
     }
     state.focusable = true;
     state.selectable = true;
-    TChatControl* control = FList->Control();
+    TChatControl* control = List()->Control();
     if (FIndex == control->CurrentMessageIndex()) {
         state.selected = true;
         state.focused = control->hasFocus();
@@ -98,7 +90,7 @@ void* ChatAccessibleMessage::interface_cast(QAccessible::InterfaceType type)
 std::pair<QAccessibleInterface*, QAccessibleInterface*> ChatAccessibleMessage::FlowNeighbours() const
 {
     // Making an item may release the oldest one, this one among them: nothing of it is used after.
-    ChatAccessible* list = FList;
+    ChatAccessible* list = List();
     const int index = FIndex;
     const int count = list->MessageCount();
     QAccessibleInterface* after = index + 1 < count ? list->child(index + 1) : nullptr;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "chat_view/ChatAccessibleLeaf.h"
 #include "chat_view/ChatAccessibleMessageText.h"
 #include "platform/ReadingFlow.h"
-
-#include <QAccessibleInterface>
 
 #include <vector>
 
@@ -16,13 +15,12 @@ class ChatAccessible;
 // current message is the selected one, and the focused one while the transcript has the focus.
 // Its text interface is the message's own text (ChatAccessibleMessageText); a reader that reads
 // on from it ("say all") goes on to the next message, and so to the newest (ReadingFlowPart).
-class ChatAccessibleMessage : public QAccessibleInterface, public ReadingFlowPart
+class ChatAccessibleMessage : public ChatAccessibleLeaf, public ReadingFlowPart
 {
 public:
     ChatAccessibleMessage(ChatAccessible* list, int index);
 
     int Index() const { return FIndex; }
-    ChatAccessible* List() const { return FList; }
 
     // A message's text as a reader gets it: whole. A NUL, which would end the text on its way to
     // the reader, is given as the symbol for null (U+2400).
@@ -31,15 +29,7 @@ public:
     static QString ParticipantName(int participant);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
@@ -53,7 +43,6 @@ private:
     // The bubble in screen coordinates while any of it is in the client area, else empty.
     QRect BubbleOnScreen() const;
 
-    ChatAccessible* FList;
     int FIndex;
     ChatAccessibleMessageText FText{*this};
 };

@@ -2,17 +2,7 @@
 
 #include "chat_view/ChatAccessible.h"
 
-QWindow* ChatAccessibleNotice::window() const
-{
-    return FList->window();
-}
-
-QAccessibleInterface* ChatAccessibleNotice::parent() const
-{
-    return FList;
-}
-
 QRect ChatAccessibleNotice::rect() const
 {
-    return FList->rect();
+    return List()->rect();
 }

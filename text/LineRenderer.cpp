@@ -1,7 +1,7 @@
 #include "text/LineRenderer.h"
 
-#include "text/EmojiFont.h"
 #include "text/GlyphClip.h"
+#include "text/LineLayout.h"
 #include "text/ScriptContext.h"
 #include "text/TextEngine.h"
 
@@ -16,36 +16,19 @@ namespace text {
 
 namespace {
 
-// Whether d is a control of direction: embeddings, overrides, isolates and their ends.
-bool isDirectionControl(QChar::Direction d)
-{
-    switch (d) {
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirPDF:
-    case QChar::DirRLI:
-    case QChar::DirLRI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return true;
-    default: return false;
-    }
-}
-
 // Whether the bidirectional algorithm may set c against the order of a line of text written
 // left to right (it is written right to left, or is a control of direction).
 bool isReorderedLeftToRight(char32_t c)
 {
     const QChar::Direction d = QChar::direction(c);
-    return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN || isDirectionControl(d);
+    return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN || ParagraphBidi::isDirectionControl(d);
 }
 
 // The same for a line written right to left: what is written left to right, or controls.
 bool isReorderedRightToLeft(char32_t c)
 {
     const QChar::Direction d = QChar::direction(c);
-    return d == QChar::DirL || isDirectionControl(d);
+    return d == QChar::DirL || ParagraphBidi::isDirectionControl(d);
 }
 
 qreal devicePixelRatioOf(const QPainter& painter)
@@ -199,7 +182,7 @@ LineRenderer::ShapedLine LineRenderer::shape(QStringView text, const TextLine& l
         return shaped;
     }
     if (route == Route::Separators) {
-        shaped.layout = layOutLine(FEngine.shapedFont(), TextEngine::lineText(text, line), rightToLeft);
+        shaped.layout = LineLayout::firstLine(FEngine.shapedFont(), TextEngine::lineText(text, line), rightToLeft);
         return shaped;
     }
     const Shaper::Setting setting{route == Route::ReversedPieces, ratio, nullptr};
@@ -292,26 +275,6 @@ void LineRenderer::draw(QPainter& painter, QPointF origin, QStringView text, con
             painter.drawGlyphRun(at, kept);
         }
     }
-}
-
-std::unique_ptr<QTextLayout> LineRenderer::layOutLine(const QFont& font, const QString& text, bool rightToLeft)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    QTextOption option;
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    // The line starts at the origin whatever its direction, as drawText starts it.
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setFormats(EmojiFont::formats(text, font));
-    // Keep the shaped glyphs: drawing again uses them.
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(1e9);
-    line.setPosition(QPointF(0, -line.ascent())); // the layout's origin on the baseline
-    layout->endLayout();
-    return layout;
 }
 
 void LineRenderer::clear()

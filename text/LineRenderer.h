@@ -91,10 +91,6 @@ public:
     // whole line draws up to there.
     qsizetype lengthReaching(QStringView text, const TextLine& line, int reach) const;
 
-    // One line of text as it is laid out whole, in font: set in the given direction, starting at
-    // the origin whatever its direction, the origin on its baseline.
-    static std::unique_ptr<QTextLayout> layOutLine(const QFont& font, const QString& text, bool rightToLeft);
-
     std::size_t keptLines() const { return FParagraphs.keptLines(); }
     void clear();
 

@@ -1,7 +1,7 @@
 #include "text/ParagraphBidi.h"
 
 #include "text/CharClass.h"
-#include "text/EmojiFont.h"
+#include "text/LineLayout.h"
 
 #include <QTextLayout>
 
@@ -14,23 +14,6 @@ namespace {
 bool isHardBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
-}
-
-// The explicit embeddings, overrides and isolates, and the end of each.
-bool isDirectionControl(QChar::Direction direction)
-{
-    switch (direction) {
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return true;
-    default: return false;
-    }
 }
 
 } // namespace
@@ -261,29 +244,13 @@ ParagraphBidi::Laid ParagraphBidi::lineOf(const QFont& font, QStringView text, c
     }
 
     const QString shown = key.mid(kHead);
-    auto layout = std::make_shared<QTextLayout>(shown, font);
-    QTextOption option;
-    option.setTextDirection(direction ? Qt::RightToLeft : Qt::LeftToRight);
-    // Each line starts at the origin whatever its direction, as drawText starts it.
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setFormats(EmojiFont::formats(shown, font));
-    // Keep the shaped glyphs: drawing again uses them.
-    layout->setCacheEnabled(true);
+    std::shared_ptr<const QTextLayout> layout = LineLayout::lines(font, shown, direction);
     Laid laid;
     laid.start = start;
-    layout->beginLayout();
-    for (int index = 0;; ++index) {
-        QTextLine made = layout->createLine();
-        if (!made.isValid())
-            break;
-        made.setLineWidth(1e9);
-        made.setPosition(QPointF(0, -made.ascent())); // each line's origin on its baseline
-        if (made.textStart() <= start)
+    for (int index = 0; index < layout->lineCount(); ++index) {
+        if (layout->lineAt(index).textStart() <= start)
             laid.line = index;
     }
-    layout->endLayout();
     laid.layout = std::move(layout);
     if (key.size() > kLongestKept)
         return laid;

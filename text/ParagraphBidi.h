@@ -52,6 +52,24 @@ public:
     // direction, the origin on its baseline.
     Laid lineOf(const QFont& font, QStringView text, const TextLine& line, bool fallbackRightToLeft);
 
+    // Whether a character of this direction is an explicit control of direction: an embedding,
+    // an override, an isolate, or the end of one.
+    static bool isDirectionControl(QChar::Direction direction)
+    {
+        switch (direction) {
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI: return true;
+        default: return false;
+        }
+    }
+
     // Whether the paragraph (hard line) that holds text[at] is set right to left: its first
     // strong character is, or it has none and fallbackRightToLeft says so.
     static bool isRightToLeft(QStringView text, qsizetype at, bool fallbackRightToLeft);

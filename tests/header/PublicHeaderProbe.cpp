@@ -13,6 +13,7 @@
 #ifdef CHAT_PROBE_SELF_TEST
 #include "chat_view/ChatAccessible.h"
 #include "chat_view/ChatAccessibleEvents.h"
+#include "chat_view/ChatAccessibleLeaf.h"
 #include "chat_view/ChatAccessibleMessage.h"
 #include "chat_view/ChatAccessibleMessageText.h"
 #include "chat_view/ChatAccessibleNotice.h"
@@ -87,6 +88,7 @@ CHAT_EXPECT_ABSENT(DT_WORDBREAK)
 // The control's helpers
 CHAT_EXPECT_ABSENT(ChatAccessible)
 CHAT_EXPECT_ABSENT(ChatAccessibleEvents)
+CHAT_EXPECT_ABSENT(ChatAccessibleLeaf)
 CHAT_EXPECT_ABSENT(ChatAccessibleMessage)
 CHAT_EXPECT_ABSENT(ChatAccessibleMessageText)
 CHAT_EXPECT_ABSENT(ChatAccessibleNotice)
