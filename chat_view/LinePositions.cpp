@@ -11,12 +11,12 @@
 #include <cstdint>
 
 LinePositions::LinePositions(const text::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
-                             bool alignRight, int reach)
+                             bool alignRight, int reach, int lineLimit)
     : FEngine(engine), FText(text), FRect(rect), FAlignRight(alignRight), FRightToLeft(text.isRightToLeft()),
       FReach(reach)
 {
     // The lines drawn: a long text's are remembered by the engine and not broken again.
-    FLines = &engine.linesOf(text, wrapWidth, FOwnLines);
+    FLines = &engine.linesOf(text, wrapWidth, FOwnLines, lineLimit);
 }
 
 LinePositions::~LinePositions() = default;

@@ -2,6 +2,7 @@
 
 #include "text/BreakOpportunities.h"
 #include "text/LineBreaker.h"
+#include "text/OverlongRun.h"
 #include "text/Paragraph.h"
 
 #include <QFontMetrics>
@@ -525,27 +526,42 @@ private:
 } // namespace
 
 template <typename Breaks, typename Sums, typename EmitLine>
-void TextEngine::layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, Widths& widths, Breaks& breaks,
-                                      Sums& upTo, EmitLine& emitLine) const
+void TextEngine::layoutHardLineOfKind(QStringView text, HardLine& line, int maxWidth, int limit, Widths& widths,
+                                      Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
 {
     switch (line.kind) {
     case HardLine::Latin:
-        return layoutHardLine(text, line, maxWidth, widths.latin, widths.latin, breaks, upTo, emitLine);
+        return layoutHardLine(text, line, maxWidth, limit, widths.latin, widths.latin, breaks, upTo, emitLine);
     case HardLine::Table:
-        return layoutHardLine(text, line, maxWidth, widths.table, widths.table, breaks, upTo, emitLine);
+        return layoutHardLine(text, line, maxWidth, limit, widths.table, widths.table, breaks, upTo, emitLine);
     case HardLine::Shaped:
-        return layoutHardLine(text, line, maxWidth, widths.shaped, widths.shaped, breaks, upTo, emitLine);
+        return layoutHardLine(text, line, maxWidth, limit, widths.shaped, widths.shaped, breaks, upTo, emitLine);
     }
 }
 
 template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
-void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone,
-                                Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
+void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, int limit, WidthOf& widthOf,
+                                Alone& alone, Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
 {
+    // Only a run with no break is ever wider than the limit: it is broken within (see
+    // OverlongRun), each of its lines measured on its own, as it is drawn.
+    auto fitting = [&](qsizetype start, qsizetype stop, int width) {
+        if (width <= limit) {
+            emitLine(start, stop, width);
+            return;
+        }
+        OverlongRun::fill(
+            text, start, stop, limit,
+            [&](qsizetype a, qsizetype b) {
+                WidthOf own(*this, text);
+                return own(a, b);
+            },
+            emitLine);
+    };
     const qsizetype begin = line.begin;
     const qsizetype end = line.end;
     if (begin == end) {
-        emitLine(begin, end, 0);
+        fitting(begin, end, 0);
         return;
     }
     // A line written without spaces that fits needs no breaks, and is measured as one run: the
@@ -554,7 +570,7 @@ void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, 
         if (line.wholeWidth < 0)
             line.wholeWidth = widthOf(begin, end);
         if (line.wholeWidth <= maxWidth) {
-            emitLine(begin, end, line.wholeWidth);
+            fitting(begin, end, line.wholeWidth);
             return;
         }
     }
@@ -573,11 +589,11 @@ void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, 
         // One line at any width.
         if (line.wholeWidth < 0)
             line.wholeWidth = widthOf(begin, end);
-        emitLine(begin, end, line.wholeWidth);
+        fitting(begin, end, line.wholeWidth);
         return;
     }
     LineBreaker::fill(BreakSums{text, begin, end, breaks.data() + line.firstBreak, line.breakCount, upTo.data()},
-                      maxWidth, alone, emitLine);
+                      maxWidth, alone, fitting);
 }
 
 Paragraph& TextEngine::paragraphOf(QStringView text) const
@@ -599,11 +615,11 @@ Paragraph& TextEngine::paragraphOf(QStringView text) const
 }
 
 template <typename EmitLine>
-void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
+void TextEngine::layout(QStringView text, int maxWidth, int limit, EmitLine&& emitLine) const
 {
     if (text.size() >= kRemembered && text.size() < qsizetype(UINT32_MAX)) {
         Paragraph& paragraph = paragraphOf(text);
-        if (paragraph.brokenWidth != maxWidth) {
+        if (paragraph.brokenWidth != maxWidth || paragraph.brokenLimit != limit) {
             const QStringView own = paragraph.text();
             Widths widths(*this, own);
             paragraph.brokenWidth = -1;
@@ -614,11 +630,13 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
             KeptLeads<ShapedWidth> shaped(widths.shaped, paragraph);
             for (HardLine& line : paragraph.hardLines) {
                 if (line.kind == HardLine::Shaped)
-                    layoutHardLine(own, line, maxWidth, widths.shaped, shaped, paragraph.breaks, paragraph.upTo, keep);
+                    layoutHardLine(own, line, maxWidth, limit, widths.shaped, shaped, paragraph.breaks, paragraph.upTo,
+                                   keep);
                 else
-                    layoutHardLineOfKind(own, line, maxWidth, widths, paragraph.breaks, paragraph.upTo, keep);
+                    layoutHardLineOfKind(own, line, maxWidth, limit, widths, paragraph.breaks, paragraph.upTo, keep);
             }
             paragraph.brokenWidth = maxWidth;
+            paragraph.brokenLimit = limit;
         }
         for (const TextLine& line : paragraph.broken)
             emitLine(line.start, line.start + line.length, line.width);
@@ -630,35 +648,36 @@ void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) con
     QVarLengthArray<std::int64_t, kRemembered + 1> upTo;
     Widths widths(*this, text);
     forEachMeasuredHardLine(text, [&](HardLine line) {
-        layoutHardLineOfKind(text, line, maxWidth, widths, breaks, upTo, emitLine);
+        layoutHardLineOfKind(text, line, maxWidth, limit, widths, breaks, upTo, emitLine);
     });
 }
 
-TextExtent TextEngine::measure(QStringView text, int maxWidth) const
+TextExtent TextEngine::measure(QStringView text, int maxWidth, int limit) const
 {
-    // Most texts are printable ASCII without a space: one line at any width.
-    if (const int alone = FGlyphs.aloneAsciiWidth(text); alone >= 0)
+    // Most texts are printable ASCII without a space: one line at any width within the limit.
+    if (const int alone = FGlyphs.aloneAsciiWidth(text); alone >= 0 && alone <= limit)
         return TextExtent{alone, 1};
 
     TextExtent extent;
-    layout(text, maxWidth, [&](qsizetype, qsizetype, int width) {
+    layout(text, maxWidth, limit, [&](qsizetype, qsizetype, int width) {
         extent.width = std::max(extent.width, width);
         ++extent.lines;
     });
     return extent;
 }
 
-void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const
+void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines, int limit) const
 {
-    layout(text, maxWidth, [&](qsizetype start, qsizetype stop, int width) {
+    layout(text, maxWidth, limit, [&](qsizetype start, qsizetype stop, int width) {
         lines.push_back(TextLine{start, stop - start, width});
     });
 }
 
-const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const
+const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch,
+                                                 int limit) const
 {
     scratch.clear();
-    breakLines(text, maxWidth, scratch);
+    breakLines(text, maxWidth, scratch, limit);
     return scratch;
 }
 
