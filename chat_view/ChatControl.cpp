@@ -394,6 +394,7 @@ LayoutKey TChatControl::CurrentLayoutKey(int WrapWidth)
     key.count = FStrings->Count();
     key.engine = &Canvas()->Handle()->textEngine();
     key.wrapWidth = WrapWidth;
+    key.lineLimit = TextLimit(ClientWidth());
     key.format = DT_WORDBREAK | DT_CALCRECT;
     key.devicePixelRatio = devicePixelRatioF();
     return key;
@@ -413,8 +414,9 @@ int TChatControl::FirstMessageReachingView() const
 namespace {
 
 // The text rectangle of message index (participant p) whose text starts at top: measured at
-// half the client width, from the left margin for participant 0 and ending at the right margin
-// for participant 1. The paint pass places every text with it; MessageBubbleRect too.
+// half the client width, no line wider than the client width less both margins (the measure
+// cache's key holds it), from the left margin for participant 0 and ending at the right margin
+// for participant 1, so that every bubble starts and ends inside the window. The paint pass places every text with it; MessageBubbleRect too.
 inline RECT placeText(MeasureCache& cache, TCanvas& canvas, int index, int p, QStringView text, int top, int clientWidth)
 {
     constexpr int Margin = TChatControl::Margin;
@@ -507,13 +509,16 @@ void TChatControl::Paint()
             // a word wider than that widened the rectangle. The rectangle holds the text's ink
             // (up to a line height beyond its first and last lines); what a stack of marks draws
             // beyond that is cut at the outline, never drawn outside the bubble.
-            QPainter* painter = Canvas()->Handle()->painter();
+            HDC dc = Canvas()->Handle();
+            QPainter* painter = dc->painter();
             painter->save();
             painter->setClipRect(QRect(QPoint(R.left - BubbleInset + 1, R.top - BubbleInset + 1),
                                        QPoint(R.right + BubbleInset - 2, R.bottom + BubbleInset - 2)),
                                  Qt::IntersectClip);
-            DrawMeasuredTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R,
-                              kAlign[p] | DT_WORDBREAK, key.wrapWidth);
+            dc->lineLimit = key.lineLimit;
+            DrawMeasuredTextW(dc, text.data(), static_cast<int>(text.size()), &R, kAlign[p] | DT_WORDBREAK,
+                              key.wrapWidth);
+            dc->lineLimit = text::TextEngine::kNoLimit;
             if (FSelection.reaches(i))
                 PaintSelection(i, p, text, QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), key.wrapWidth);
             painter->restore();
@@ -572,7 +577,8 @@ TextPosition TChatControl::PositionAt(QPoint Point)
     const int clientWidth = ClientWidth();
     const RECT R = placeText(*FMeasureCache, *Canvas(), index, p, text, saturate(FMessageTops[std::size_t(index)] - FScrollPos), clientWidth);
     const LinePositions positions(Canvas()->Handle()->textEngine(), text, clientWidth / 2 - Margin,
-                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, clientWidth);
+                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, clientWidth,
+                                  TextLimit(clientWidth));
     return {index, positions.offsetAt(QPoint(Point.x(), y))};
 }
 
@@ -691,6 +697,7 @@ void TChatControl::PaintSelection(int Index, int p, QStringView Text, const QRec
     if (from >= to)
         return;
     HDC dc = Canvas()->Handle();
-    const LinePositions positions(dc->textEngine(), Text, WrapWidth, TextRect, p == 1, dc->clip().right());
+    const LinePositions positions(dc->textEngine(), Text, WrapWidth, TextRect, p == 1, dc->clip().right(),
+                                  FLayoutKey.lineLimit);
     SelectionHighlight::paint(*dc->painter(), positions, from, to, palette(), dc->clip());
 }

@@ -13,6 +13,7 @@
 #include "toolkit/TFont.h"
 #include "toolkit/TStringList.h"
 
+#include <climits>
 #include <QColor>
 #include <QPoint>
 #include <QStringList>
@@ -188,6 +189,10 @@ public:
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
     static constexpr int Corner = 5;
+    // The widest a bubble's text may be and still be seen whole: the client width less both
+    // margins. A word wider than that is broken within (see DeviceContext::lineLimit); none is
+    // where no text can be seen whole anyway.
+    static int TextLimit(int ClientWidth) { return ClientWidth > 2 * Margin ? ClientWidth - 2 * Margin : INT_MAX; }
 
 Q_SIGNALS:
     // Messages first .. first + count - 1 were appended.

@@ -137,7 +137,7 @@ TEST_P(BubbleWidths, BubbleIsItsTextPlusTheOutline)
 {
     const WidthCase& c = GetParam();
     const int limit = chat->ClientWidth() / 2 - 10;
-    const text::TextExtent extent = engine().measure(c.text, limit);
+    const text::TextExtent extent = engine().measure(c.text, limit, TChatControl::TextLimit(chat->ClientWidth()));
     ASSERT_EQ(extent.lines > 1, c.wraps) << extent.lines << " lines";
     ASSERT_EQ(extent.width > limit, c.widerThanHalf) << extent.width << " pixels wide";
     if (c.text.contains(u'&')) {
@@ -193,7 +193,7 @@ TEST_F(BubblePaint, LayoutRecordsRunningTopsAndTheContentHeight)
     int top = 10;
     for (int i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(chat->MessageTops()[i], top) << i;
-        top += engine().measure(texts[i], limit).lines * lineHeight() + 10;
+        top += engine().measure(texts[i], limit, TChatControl::TextLimit(chat->ClientWidth())).lines * lineHeight() + 10;
     }
     EXPECT_EQ(chat->ContentHeight(), top);
 }
