@@ -230,7 +230,9 @@ void TChatControl::ApplyScrollPos()
     const bool changed = FScrollPos != FAppliedScrollPos;
     FAppliedScrollPos = FScrollPos;
     if (changed) {
-        Invalidate();
+        // A paint that takes its position from its own layout pass draws it already.
+        if (!FPaintingAfterLayout)
+            Invalidate();
         FAccessibleEvents.ViewScrolled();
         Q_EMIT scrollPositionChanged(FScrollPos, FScrollPos == Limit);
     }
@@ -457,7 +459,6 @@ void TChatControl::Paint()
     TCustomControl::Paint();
     const TColor Colors[2] = {FColor1, FColor2};
     const int count = FStrings->Count();
-    std::int64_t y = Margin - FScrollPos;
     const int clientWidth = ClientWidth();
     const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
@@ -473,29 +474,24 @@ void TChatControl::Paint()
     const LayoutKey key = CurrentLayoutKey(Half - Margin);
     const bool layoutPass = FLayoutPending || key != FLayoutKey;
     FLayoutPending = false;
-    int first = 0;
     if (layoutPass) {
-        FLayoutKey = key;
-        FMessageTops.resize(static_cast<std::size_t>(count));
-        FMeasureCache->BeginPass(key);
-        if (count == 0)
-            FContentHeight = Margin; // an empty transcript is its top margin
-    } else {
-        first = FirstMessageReachingView();
+        LayOut(key);
+        // A layout pass ends at the newest message. The position is taken before anything is
+        // drawn, so that this paint shows where the pass ends, even where the content's height
+        // changed, rather than owing the next paint the new position.
+        FPaintingAfterLayout = true;
+        ScrollToBottom();
+        FPaintingAfterLayout = false;
     }
 
-    for (int i = first; i < count; ++i) {
-        if (layoutPass) {
-            FMessageTops[i] = y + FScrollPos;
-        } else {
-            if (i < count - 1 && FMessageTops[i + 1] - FScrollPos < 0)
-                continue;
-            // The bubble's outline starts above its text: stop at the first bubble that starts
-            // at or below the bottom of the client area.
-            if (FMessageTops[i] - BubbleInset - FScrollPos >= clientHeight)
-                break;
-            y = FMessageTops[i] - FScrollPos;
-        }
+    for (int i = FirstMessageReachingView(); i < count; ++i) {
+        if (i < count - 1 && FMessageTops[i + 1] - FScrollPos < 0)
+            continue;
+        // The bubble's outline starts above its text: stop at the first bubble that starts
+        // at or below the bottom of the client area.
+        if (FMessageTops[i] - BubbleInset - FScrollPos >= clientHeight)
+            break;
+        const std::int64_t y = FMessageTops[i] - FScrollPos;
         const int p = Participant(i);
         const QStringView text = FStrings->StringView(i);
         RECT R = placeText(*FMeasureCache, *Canvas(), i, p, text, saturate(y), clientWidth);
@@ -523,11 +519,6 @@ void TChatControl::Paint()
                 PaintSelection(i, p, text, QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), key.wrapWidth);
             painter->restore();
         }
-        if (layoutPass) {
-            // The rectangle's top is y unless y was beyond the view limit: add the height.
-            y = y + (std::int64_t(R.bottom) - R.top) + Margin;
-            FContentHeight = y + FScrollPos;
-        }
     }
 
     FBarScale = ScrollBarScale(FContentHeight, clientHeight);
@@ -540,8 +531,23 @@ void TChatControl::Paint()
     info.nPos = FBarScale.ToBar(FScrollPos);
     info.nTrackPos = info.nPos;
     SetScrollInfo(Handle(), SB_VERT, &info, 1);
-    if (layoutPass)
-        ScrollToBottom();
+}
+
+void TChatControl::LayOut(const LayoutKey& Key)
+{
+    // Each text's top in content coordinates, one margin below the bubble before it.
+    const int count = FStrings->Count();
+    FLayoutKey = Key;
+    FMessageTops.resize(static_cast<std::size_t>(count));
+    FMeasureCache->BeginPass(Key);
+    const int clientWidth = ClientWidth();
+    std::int64_t y = Margin;
+    for (int i = 0; i < count; ++i) {
+        FMessageTops[std::size_t(i)] = y;
+        const RECT R = placeText(*FMeasureCache, *Canvas(), i, Participant(i), FStrings->StringView(i), 0, clientWidth);
+        y += (std::int64_t(R.bottom) - R.top) + Margin;
+    }
+    FContentHeight = y; // an empty transcript is its top margin
 }
 
 int TChatControl::MessageAt(const QPoint& Point) const

@@ -251,13 +251,15 @@ TEST_F(BubblePaint, NormalPassDrawsWhatTheLayoutPassDraws)
     settle();
     for (int position : {0, 1, 1234, 2000}) {
         scrollTo(position);
-        const QImage normal = clientImage();
-        // A layout pass draws every message at the position in force before it scrolls to the
-        // bottom; render it alone.
+        // A layout pass takes the bottom position before it draws, whatever the position in
+        // force before it; render it alone, then a normal pass at the position it left.
         chat->InvalidateLayout();
         QImage layout(chat->viewport()->size(), QImage::Format_RGB32);
         chat->viewport()->render(&layout);
-        EXPECT_EQ(layout, normal) << "at " << position;
+        EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight()) << "from " << position;
+        ASSERT_FALSE(chat->LayoutPending());
+        const QImage normal = clientImage();
+        EXPECT_EQ(layout, normal) << "from " << position;
         settle();
     }
 }

@@ -5,6 +5,8 @@
 
 #include "toolkit/TStringList.h"
 
+#include <random>
+
 namespace {
 
 class WideRunTest : public ChatFixture
@@ -101,6 +103,62 @@ TEST_F(WideRunTest, AResizeMeasuresUnderTheNewLimit)
     resizeClient(635, 223);
     settle();
     EXPECT_EQ(chat->MessageBubbleRect(0).height(), lineHeight() + 2 * TChatControl::BubbleInset);
+}
+
+} // namespace
+
+namespace {
+
+// Messages as the program's Generate button makes them, 2 to 80 capitals: the longest are wider
+// than the client area less its margins, so that a few pixels more or less of width break more
+// or fewer of them and change the content's height.
+void addGeneratedMessages(TChatControl* chat, int count)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(2, 80), letter('A', 'Z'), who(0, 1);
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        for (int k = length(random); k > 0; --k)
+            text += QChar(letter(random));
+        chat->AddMessage(std::uint8_t(who(random)), text);
+    }
+}
+
+// A change that lays out again, among them a resize that changes the content's height, takes
+// one paint: that paint lays out, takes the newest position and draws it, and owes nothing.
+TEST_F(WideRunTest, ALayoutThatChangesTheHeightTakesOnePaint)
+{
+    addGeneratedMessages(chat, 5000);
+    settle();
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"wider by 4 pixels", [&] { resizeClient(639, 223); }},
+        {"back", [&] { resizeClient(635, 223); }},
+        {"narrower by 40 pixels", [&] { resizeClient(595, 223); }},
+        {"a message posted", [&] { chat->AddMessage(0, QString(90, u'W')); }},
+    };
+    int heightChanges = 0;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t height = chat->ContentHeight();
+        c.change();
+        ASSERT_TRUE(chat->LayoutPending());
+        chat->viewport()->repaint();
+        EXPECT_FALSE(chat->LayoutPending());
+        EXPECT_FALSE(chat->RepaintPending());
+        EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight());
+        EXPECT_EQ(chat->AppliedScrollPos(), chat->ScrollPos());
+        heightChanges += chat->ContentHeight() != height;
+        // What that paint drew is what a paint of the settled control draws.
+        const QImage once = chat->viewport()->grab().toImage();
+        settle();
+        EXPECT_TRUE(once == chat->viewport()->grab().toImage());
+    }
+    // The table tries what it is meant to: the content's height changed with the width.
+    EXPECT_GE(heightChanges, 3);
 }
 
 } // namespace
