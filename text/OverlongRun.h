@@ -2,7 +2,6 @@
 
 #include <QStringView>
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,9 +19,6 @@ namespace text {
 class OverlongRun
 {
 public:
-    // No limit: a run of any width stays whole.
-    static constexpr int kNoLimit = INT_MAX;
-
     // Where a run may be cut, in the text's positions, in order, each after the run's start:
     // the boundaries of its clusters (with the run's end, the last one), and those of them where
     // Unicode's rules allow a line break.
@@ -56,13 +52,7 @@ public:
                 ++firstCluster;
             while (firstBreak < breaks.size() && qsizetype(breaks[firstBreak]) <= start)
                 ++firstBreak;
-            int lastWidth = 0;
-            auto fits = [&](std::size_t i) {
-                const int width = widthOf(start, qsizetype(clusters[i]));
-                if (width <= limit)
-                    lastWidth = width;
-                return width <= limit;
-            };
+            auto fits = [&](std::size_t i) { return widthOf(start, qsizetype(clusters[i])) <= limit; };
             // clusters[firstCluster, tooWide) fit.
             std::size_t good = firstCluster;
             std::size_t bad = clusters.size();

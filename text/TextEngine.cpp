@@ -150,7 +150,9 @@ void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, 
         OverlongRun::fill(
             text, start, stop, limit,
             [&](qsizetype a, qsizetype b) {
-                WidthOf own = widthOf; // a measure of its own, the breaker's left as it is
+                // Each line measured afresh, as it is drawn: a measure carried on from a shorter
+                // line would add the pieces cut there, and the breaker's is left where it stands.
+                WidthOf own = widthOf;
                 return own(a, b);
             },
             emitLine);
