@@ -3,6 +3,8 @@
 #include "platform/DrawText.h"
 #include "toolkit/TStringList.h"
 
+#include <algorithm>
+
 namespace chat_view {
 
 void MeasureCache::BeginPass(const LayoutKey& key)
@@ -11,15 +13,22 @@ void MeasureCache::BeginPass(const LayoutKey& key)
         FSizes.clear();
         FLargeSizes.clear();
         FLargeWidthDependent.clear();
-    } else if (key.wrapWidth != FKey.wrapWidth) {
+    } else if (key.wrapWidth != FKey.wrapWidth || key.lineLimit != FKey.lineLimit) {
+        // A text that does not depend on the width is still measured again where it is wider
+        // than the new limit, which breaks it.
+        const std::uint32_t limit = static_cast<std::uint32_t>(std::max(key.lineLimit, 0));
         for (std::size_t i = 0; i < FSizes.size(); ++i) {
-            if ((FSizes[i] < kLarge && (FSizes[i] & kWidthDependent))
-                || (FSizes[i] == kLarge && FLargeWidthDependent.count(i))) {
+            if (FSizes[i] < kLarge && ((FSizes[i] & kWidthDependent) || (FSizes[i] >> 16) > limit))
                 FSizes[i] = kNotKept;
+        }
+        for (auto it = FLargeSizes.begin(); it != FLargeSizes.end();) {
+            if (FLargeWidthDependent.count(it->first) || std::uint32_t(std::max(it->second.first, 0)) > limit) {
+                FSizes[it->first] = kNotKept;
+                it = FLargeSizes.erase(it);
+            } else {
+                ++it;
             }
         }
-        for (std::size_t i : FLargeWidthDependent)
-            FLargeSizes.erase(i);
         FLargeWidthDependent.clear();
     }
     FKey = key;
@@ -33,13 +42,19 @@ void MeasureCache::MeasureAndKeep(std::size_t i, TCanvas& canvas, QStringView te
         R.bottom = R.top + h;
         return;
     }
-    DrawTextW(canvas.Handle(), text.data(), static_cast<int>(text.size()), &R, format | DT_CALCRECT);
+    HDC dc = canvas.Handle();
+    const int limit = dc->lineLimit;
+    dc->lineLimit = FKey.lineLimit;
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &R, format | DT_CALCRECT);
+    dc->lineLimit = limit;
     if (i > FSizes.size())
         return;
     const int w = R.right - R.left;
     const int h = R.bottom - R.top;
     std::uint32_t entry = kNotKept;
-    const bool widthDependent = text::TextEngine::mayBreak(text);
+    // A text with no break depends on the width only where the limit broke it into lines; one
+    // it leaves whole is forgotten when a new limit is narrower than it (BeginPass).
+    const bool widthDependent = text::TextEngine::mayBreak(text) || h > dc->textEngine().lineHeight();
     if (w >= 0 && h >= 0 && w < 0xFFFE && h <= kLargest) {
         entry = (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h);
         if (widthDependent)
