@@ -8,8 +8,10 @@
 #   scripts/fuzz.sh --time 3600 transcript    one target (draw_text, str_to_int, transcript)
 #   scripts/fuzz.sh --time 3600 -- -rss_limit_mb=8192 -jobs=2   libFuzzer options after --
 #
-# Each target starts from its seed corpus in tests/fuzz/corpus/<target>/ and keeps what it
-# finds new in build-fuzz/corpus/<target>/ for the next run. A finding is written to
+# Each target first replays the inputs of faults found and mended before, in
+# tests/fuzz/regressions/<target>/ (each must pass), then starts from its seed corpus in
+# tests/fuzz/corpus/<target>/ and keeps what it finds new in build-fuzz/corpus/<target>/ for the
+# next run. A finding is written to
 # build-fuzz/findings/<target>-crash-... (or -leak-, -timeout-, -oom-); replay it with
 # build-fuzz/tests/fuzz/fuzz_<target> <file>.
 set -euo pipefail
@@ -37,6 +39,18 @@ failed=0
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
+  regressions="$root/tests/fuzz/regressions/$target"
+  if [ -d "$regressions" ]; then
+    echo "== replay the $target inputs of mended faults"
+    if ! (cd "$build" && QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_$target" -runs=0 "$regressions" \
+          > "$build/findings/$target-regressions.log" 2>&1); then
+      echo "fuzz_$target fails on an input of a mended fault (log: $build/findings/$target-regressions.log):"
+      grep -E '^(Transcript|DrawTextW|StrToInt|SUMMARY|==[0-9]+==ERROR)|^text|^operations' \
+        "$build/findings/$target-regressions.log" | head -20 || true
+      failed=1
+      continue
+    fi
+  fi
   echo "== fuzz $target for ${seconds} s"
   # The fonts are this tree's own configuration, set by the target unless FONTCONFIG_FILE
   # names another; Qt's caches grow, so the memory limit leaves them room.
