@@ -22,8 +22,7 @@ std::unique_ptr<LinePositions> ChatAccessibleMessageText::Lines() const
                                            control->Strings()->StringView(FItem.Index()),
                                            control->ClientWidth() / 2 - TChatControl::Margin,
                                            bubble.adjusted(inset, inset, -inset, -inset),
-                                           control->MessageParticipant(FItem.Index()) == 1, control->ClientWidth(),
-                                           TChatControl::TextLimit(control->ClientWidth()));
+                                           control->MessageParticipant(FItem.Index()) == 1, control->ClientWidth());
 }
 
 int ChatAccessibleMessageText::characterCount() const

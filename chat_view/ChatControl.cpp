@@ -230,9 +230,7 @@ void TChatControl::ApplyScrollPos()
     const bool changed = FScrollPos != FAppliedScrollPos;
     FAppliedScrollPos = FScrollPos;
     if (changed) {
-        // A paint that takes its position from its own layout pass draws it already.
-        if (!FPaintingAfterLayout)
-            Invalidate();
+        Invalidate();
         FAccessibleEvents.ViewScrolled();
         Q_EMIT scrollPositionChanged(FScrollPos, FScrollPos == Limit);
     }
@@ -396,7 +394,6 @@ LayoutKey TChatControl::CurrentLayoutKey(int WrapWidth)
     key.count = FStrings->Count();
     key.engine = &Canvas()->Handle()->textEngine();
     key.wrapWidth = WrapWidth;
-    key.lineLimit = TextLimit(ClientWidth());
     key.format = DT_WORDBREAK | DT_CALCRECT;
     key.devicePixelRatio = devicePixelRatioF();
     return key;
@@ -416,9 +413,8 @@ int TChatControl::FirstMessageReachingView() const
 namespace {
 
 // The text rectangle of message index (participant p) whose text starts at top: measured at
-// half the client width, no line wider than the client width less both margins (the measure
-// cache's key holds it), from the left margin for participant 0 and ending at the right margin
-// for participant 1, so that every bubble starts and ends inside the window. The paint pass places every text with it; MessageBubbleRect too.
+// half the client width, from the left margin for participant 0 and ending at the right margin
+// for participant 1. The paint pass places every text with it; MessageBubbleRect too.
 inline RECT placeText(MeasureCache& cache, TCanvas& canvas, int index, int p, QStringView text, int top, int clientWidth)
 {
     constexpr int Margin = TChatControl::Margin;
@@ -459,6 +455,7 @@ void TChatControl::Paint()
     TCustomControl::Paint();
     const TColor Colors[2] = {FColor1, FColor2};
     const int count = FStrings->Count();
+    std::int64_t y = Margin - FScrollPos;
     const int clientWidth = ClientWidth();
     const int Half = clientWidth / 2;
     const int clientHeight = ClientHeight();
@@ -474,24 +471,29 @@ void TChatControl::Paint()
     const LayoutKey key = CurrentLayoutKey(Half - Margin);
     const bool layoutPass = FLayoutPending || key != FLayoutKey;
     FLayoutPending = false;
+    int first = 0;
     if (layoutPass) {
-        LayOut(key);
-        // A layout pass ends at the newest message. The position is taken before anything is
-        // drawn, so that this paint shows where the pass ends, even where the content's height
-        // changed, rather than owing the next paint the new position.
-        FPaintingAfterLayout = true;
-        ScrollToBottom();
-        FPaintingAfterLayout = false;
+        FLayoutKey = key;
+        FMessageTops.resize(static_cast<std::size_t>(count));
+        FMeasureCache->BeginPass(key);
+        if (count == 0)
+            FContentHeight = Margin; // an empty transcript is its top margin
+    } else {
+        first = FirstMessageReachingView();
     }
 
-    for (int i = FirstMessageReachingView(); i < count; ++i) {
-        if (i < count - 1 && FMessageTops[i + 1] - FScrollPos < 0)
-            continue;
-        // The bubble's outline starts above its text: stop at the first bubble that starts
-        // at or below the bottom of the client area.
-        if (FMessageTops[i] - BubbleInset - FScrollPos >= clientHeight)
-            break;
-        const std::int64_t y = FMessageTops[i] - FScrollPos;
+    for (int i = first; i < count; ++i) {
+        if (layoutPass) {
+            FMessageTops[i] = y + FScrollPos;
+        } else {
+            if (i < count - 1 && FMessageTops[i + 1] - FScrollPos < 0)
+                continue;
+            // The bubble's outline starts above its text: stop at the first bubble that starts
+            // at or below the bottom of the client area.
+            if (FMessageTops[i] - BubbleInset - FScrollPos >= clientHeight)
+                break;
+            y = FMessageTops[i] - FScrollPos;
+        }
         const int p = Participant(i);
         const QStringView text = FStrings->StringView(i);
         RECT R = placeText(*FMeasureCache, *Canvas(), i, p, text, saturate(y), clientWidth);
@@ -505,19 +507,21 @@ void TChatControl::Paint()
             // a word wider than that widened the rectangle. The rectangle holds the text's ink
             // (up to a line height beyond its first and last lines); what a stack of marks draws
             // beyond that is cut at the outline, never drawn outside the bubble.
-            HDC dc = Canvas()->Handle();
-            QPainter* painter = dc->painter();
+            QPainter* painter = Canvas()->Handle()->painter();
             painter->save();
             painter->setClipRect(QRect(QPoint(R.left - BubbleInset + 1, R.top - BubbleInset + 1),
                                        QPoint(R.right + BubbleInset - 2, R.bottom + BubbleInset - 2)),
                                  Qt::IntersectClip);
-            dc->lineLimit = key.lineLimit;
-            DrawMeasuredTextW(dc, text.data(), static_cast<int>(text.size()), &R, kAlign[p] | DT_WORDBREAK,
-                              key.wrapWidth);
-            dc->lineLimit = text::TextEngine::kNoLimit;
+            DrawMeasuredTextW(Canvas()->Handle(), text.data(), static_cast<int>(text.size()), &R,
+                              kAlign[p] | DT_WORDBREAK, key.wrapWidth);
             if (FSelection.reaches(i))
                 PaintSelection(i, p, text, QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), key.wrapWidth);
             painter->restore();
+        }
+        if (layoutPass) {
+            // The rectangle's top is y unless y was beyond the view limit: add the height.
+            y = y + (std::int64_t(R.bottom) - R.top) + Margin;
+            FContentHeight = y + FScrollPos;
         }
     }
 
@@ -531,23 +535,8 @@ void TChatControl::Paint()
     info.nPos = FBarScale.ToBar(FScrollPos);
     info.nTrackPos = info.nPos;
     SetScrollInfo(Handle(), SB_VERT, &info, 1);
-}
-
-void TChatControl::LayOut(const LayoutKey& Key)
-{
-    // Each text's top in content coordinates, one margin below the bubble before it.
-    const int count = FStrings->Count();
-    FLayoutKey = Key;
-    FMessageTops.resize(static_cast<std::size_t>(count));
-    FMeasureCache->BeginPass(Key);
-    const int clientWidth = ClientWidth();
-    std::int64_t y = Margin;
-    for (int i = 0; i < count; ++i) {
-        FMessageTops[std::size_t(i)] = y;
-        const RECT R = placeText(*FMeasureCache, *Canvas(), i, Participant(i), FStrings->StringView(i), 0, clientWidth);
-        y += (std::int64_t(R.bottom) - R.top) + Margin;
-    }
-    FContentHeight = y; // an empty transcript is its top margin
+    if (layoutPass)
+        ScrollToBottom();
 }
 
 int TChatControl::MessageAt(const QPoint& Point) const
@@ -583,8 +572,7 @@ TextPosition TChatControl::PositionAt(QPoint Point)
     const int clientWidth = ClientWidth();
     const RECT R = placeText(*FMeasureCache, *Canvas(), index, p, text, saturate(FMessageTops[std::size_t(index)] - FScrollPos), clientWidth);
     const LinePositions positions(Canvas()->Handle()->textEngine(), text, clientWidth / 2 - Margin,
-                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, clientWidth,
-                                  TextLimit(clientWidth));
+                                  QRect(R.left, R.top, R.right - R.left, R.bottom - R.top), p == 1, clientWidth);
     return {index, positions.offsetAt(QPoint(Point.x(), y))};
 }
 
@@ -703,7 +691,6 @@ void TChatControl::PaintSelection(int Index, int p, QStringView Text, const QRec
     if (from >= to)
         return;
     HDC dc = Canvas()->Handle();
-    const LinePositions positions(dc->textEngine(), Text, WrapWidth, TextRect, p == 1, dc->clip().right(),
-                                  FLayoutKey.lineLimit);
+    const LinePositions positions(dc->textEngine(), Text, WrapWidth, TextRect, p == 1, dc->clip().right());
     SelectionHighlight::paint(*dc->painter(), positions, from, to, palette(), dc->clip());
 }

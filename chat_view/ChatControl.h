@@ -13,7 +13,6 @@
 #include "toolkit/TFont.h"
 #include "toolkit/TStringList.h"
 
-#include <climits>
 #include <QColor>
 #include <QPoint>
 #include <QStringList>
@@ -65,10 +64,9 @@ class MeasureCache;
 // Layout: any change of the messages or of the control's size owes a layout pass
 // (FLayoutPending), and so does a paint whose LayoutKey (the list's content, the font, the
 // wrapping width, the device pixel ratio) is not the last layout pass's. That pass measures
-// every message, records each text top in FMessageTops and the total height in FContentHeight,
-// and scrolls to the bottom before anything is drawn, so that the paint that lays out also shows
-// the new position. Every paint uses the recorded tops to draw only the bubbles that reach the
-// client area.
+// every message (drawing those that reach the client area), records each text top in
+// FMessageTops and the total height in FContentHeight, then scrolls to the bottom. Other paints
+// use the recorded tops to draw only the bubbles that reach the client area.
 //
 // Signals: messagesAppended after messages were appended to the list, messagesReset after it was
 // cleared, replaced or an item altered, messagesChanged after either, one of each per change of
@@ -101,12 +99,8 @@ public:
     void AddMessage(std::uint8_t Participant, QStringView Text);
     // Owes a layout pass at the next paint; requests no repaint by itself.
     void InvalidateLayout();
-    // Makes a new FScrollPos take effect: clamps it and requests a repaint if it changed (but
-    // within a paint that has just laid out, which draws it).
+    // Makes a new FScrollPos take effect: clamps it and requests a repaint if it changed.
     void ApplyScrollPos();
-    // The layout pass: measures every message under key, records the tops and the content's
-    // height.
-    void LayOut(const chat_view::LayoutKey& Key);
     // Scrolls to the newest message, through the control's own scroll command handling.
     void ScrollToBottom();
 
@@ -194,10 +188,6 @@ public:
     static constexpr int Margin = 10;
     static constexpr int BubbleInset = 4;
     static constexpr int Corner = 5;
-    // The widest a bubble's text may be and still be seen whole: the client width less both
-    // margins. A word wider than that is broken within (see DeviceContext::lineLimit); none is
-    // where no text can be seen whole anyway.
-    static int TextLimit(int ClientWidth) { return ClientWidth > 2 * Margin ? ClientWidth - 2 * Margin : INT_MAX; }
 
 Q_SIGNALS:
     // Messages first .. first + count - 1 were appended.
@@ -259,7 +249,6 @@ private:
     std::vector<std::int64_t> FMessageTops;
     chat_view::ScrollBarScale FBarScale;
     bool FLayoutPending;
-    bool FPaintingAfterLayout = false; // the paint that has laid out takes its position (see Paint)
 
     std::unique_ptr<chat_view::MeasureCache> FMeasureCache;
     chat_view::LayoutKey FLayoutKey;

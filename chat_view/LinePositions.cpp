@@ -10,12 +10,12 @@
 #include <cstdint>
 
 LinePositions::LinePositions(const text::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
-                             bool alignRight, int reach, int lineLimit)
+                             bool alignRight, int reach)
     : FEngine(engine), FText(text), FRect(rect), FAlignRight(alignRight), FRightToLeft(text.isRightToLeft()),
       FReach(reach)
 {
     // The lines drawn: a long text's are remembered by the engine and not broken again.
-    FLines = &engine.linesOf(text, wrapWidth, FOwnLines, lineLimit);
+    FLines = &engine.linesOf(text, wrapWidth, FOwnLines);
     // Lines of the engine's font alone stand one line height apart from the rectangle's top;
     // where a line is taller or ink takes room above the first, each line's top is kept.
     const text::LineHeights& heights = engine.heights();

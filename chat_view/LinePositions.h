@@ -33,14 +33,13 @@ class QPainter;
 class LinePositions
 {
 public:
-    // text as DrawMeasuredTextW draws it into rect (view coordinates), broken at wrapWidth
-    // and to fit lineLimit, against the rectangle's right edge when alignRight. Nothing right of view x reach matters:
+    // text as DrawMeasuredTextW draws it into rect (view coordinates), broken at wrapWidth,
+    // against the rectangle's right edge when alignRight. Nothing right of view x reach matters:
     // a line that starts at the left and is drawn unshaped is laid out only as far as it
     // reaches past there, as the text engine draws it, so that a long unbroken word costs what
     // the view shows of it.
     LinePositions(const text::TextEngine& engine, QStringView text, int wrapWidth, const QRect& rect,
-                  bool alignRight, int reach = std::numeric_limits<int>::max(),
-                  int lineLimit = text::TextEngine::kNoLimit);
+                  bool alignRight, int reach = std::numeric_limits<int>::max());
     ~LinePositions();
     LinePositions(const LinePositions&) = delete;
     LinePositions& operator=(const LinePositions&) = delete;

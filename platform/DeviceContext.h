@@ -37,10 +37,6 @@ public:
     QColor brushColor = Qt::white;
     QColor penColor = Qt::black;
     int penWidth = 1;
-    // The widest a line of text broken into lines (DT_WORDBREAK) may be: a run with no place to
-    // break that is wider is broken within, so that it can be seen whole (see
-    // text::OverlongRun). No limit unless one is set.
-    int lineLimit = text::TextEngine::kNoLimit;
 
 private:
     QPainter* FPainter = nullptr;

@@ -28,8 +28,7 @@ int drawLines(HDC dc, QStringView view, const RECT& rect, UINT format, int maxWi
     const text::TextEngine& engine = dc->textEngine();
     const int lineHeight = engine.lineHeight();
     static std::vector<text::TextLine> scratch;
-    const int limit = (format & DT_WORDBREAK) ? dc->lineLimit : text::TextEngine::kNoLimit;
-    const std::vector<text::TextLine>& lines = engine.linesOf(view, maxWidth, scratch, limit);
+    const std::vector<text::TextLine>& lines = engine.linesOf(view, maxWidth, scratch);
     const text::LineHeights& heights = engine.heights();
     const text::TextExtent extent = heights.extentOf(lines.data(), lines.size());
     const int height = extent.height;
@@ -109,8 +108,7 @@ int DrawTextW(HDC dc, const QChar* text, int count, RECT* rect, UINT format)
     const int maxWidth = (format & DT_WORDBREAK) ? rect->right - rect->left : INT_MAX;
     if (format & DT_CALCRECT) {
         const text::TextEngine& engine = dc->textEngine();
-        const int limit = (format & DT_WORDBREAK) ? dc->lineLimit : text::TextEngine::kNoLimit;
-        const text::TextExtent extent = engine.measure(view, maxWidth, limit);
+        const text::TextExtent extent = engine.measure(view, maxWidth);
         rect->right = rect->left + extent.width;
         rect->bottom = rect->top + extent.height;
         return extent.height;

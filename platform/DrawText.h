@@ -16,8 +16,7 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 // Measures or draws text in the device's font.
 //
 // With DT_WORDBREAK the text is broken into lines that fit the rectangle's width (see
-// TextEngine for the rules), and no line is wider than the device's lineLimit: a run with no
-// place to break that is wider is broken within. With DT_CALCRECT nothing is drawn and the rectangle is adjusted to
+// TextEngine for the rules). With DT_CALCRECT nothing is drawn and the rectangle is adjusted to
 // the text: left and top stay, right becomes left plus the widest line (narrower than given for
 // short text, wider when a single word does not fit) and bottom becomes top plus the text's
 // height: the heights of its lines (each as tall as the fonts used in it need, see

@@ -99,11 +99,9 @@ public:
     std::unordered_map<std::uint32_t, Lead> leads;
     std::vector<LeadStep> leadSteps;
 
-    // The lines it was broken into last, at brokenWidth (-1: none yet) and brokenLimit, so that
-    // drawing it again (a repaint, a scroll) or drawing it just after measuring it does not break
-    // it again.
+    // The lines it was broken into last, at brokenWidth (-1: none yet), so that drawing it again
+    // (a repaint, a scroll) or drawing it just after measuring it does not break it again.
     int brokenWidth = -1;
-    int brokenLimit = -1;
     std::vector<TextLine> broken;
     // What its pieces said about the height of the lines they were in, whatever the width.
     LineHeights::Kept heights;

@@ -2,7 +2,6 @@
 
 #include "text/BreakOpportunities.h"
 #include "text/LineBreaker.h"
-#include "text/OverlongRun.h"
 #include "text/Paragraph.h"
 
 #include <QFontMetrics>
@@ -137,30 +136,13 @@ QString TextEngine::lineText(QStringView text, const TextLine& line)
 
 
 template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
-void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, int limit, WidthOf& widthOf,
-                                Alone& alone, Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
+void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone,
+                                Breaks& breaks, Sums& upTo, EmitLine& emitLine) const
 {
-    // Only a run with no break is ever wider than the limit: it is broken within (see
-    // OverlongRun), each of its lines measured on its own, as it is drawn.
-    auto fitting = [&](qsizetype start, qsizetype stop, int width) {
-        if (width <= limit) {
-            emitLine(start, stop, width);
-            return;
-        }
-        OverlongRun::fill(
-            text, start, stop, limit,
-            [&](qsizetype a, qsizetype b) {
-                // Each line measured afresh, as it is drawn: a measure carried on from a shorter
-                // line would add the pieces cut there, and the breaker's is left where it stands.
-                WidthOf own = widthOf;
-                return own(a, b);
-            },
-            emitLine);
-    };
     const qsizetype begin = line.begin;
     const qsizetype end = line.end;
     if (begin == end) {
-        fitting(begin, end, 0);
+        emitLine(begin, end, 0);
         return;
     }
     // A line written without spaces that fits needs no breaks, and is measured as one run: the
@@ -169,7 +151,7 @@ void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, 
         if (line.wholeWidth < 0)
             line.wholeWidth = widthOf(begin, end);
         if (line.wholeWidth <= maxWidth) {
-            fitting(begin, end, line.wholeWidth);
+            emitLine(begin, end, line.wholeWidth);
             return;
         }
     }
@@ -188,11 +170,11 @@ void TextEngine::layoutHardLine(QStringView text, HardLine& line, int maxWidth, 
         // One line at any width.
         if (line.wholeWidth < 0)
             line.wholeWidth = widthOf(begin, end);
-        fitting(begin, end, line.wholeWidth);
+        emitLine(begin, end, line.wholeWidth);
         return;
     }
     LineBreaker::fill(BreakSums{text, begin, end, breaks.data() + line.firstBreak, line.breakCount, upTo.data()},
-                      maxWidth, alone, fitting);
+                      maxWidth, alone, emitLine);
 }
 
 Paragraph& TextEngine::paragraphOf(QStringView text) const
@@ -214,11 +196,11 @@ Paragraph& TextEngine::paragraphOf(QStringView text) const
 }
 
 template <typename EmitLine>
-void TextEngine::layout(QStringView text, int maxWidth, int limit, EmitLine&& emitLine) const
+void TextEngine::layout(QStringView text, int maxWidth, EmitLine&& emitLine) const
 {
     if (text.size() >= kRemembered && text.size() < qsizetype(UINT32_MAX)) {
         Paragraph& paragraph = paragraphOf(text);
-        if (paragraph.brokenWidth != maxWidth || paragraph.brokenLimit != limit) {
+        if (paragraph.brokenWidth != maxWidth) {
             const QStringView own = paragraph.text();
             paragraph.brokenWidth = -1;
             paragraph.broken.clear();
@@ -230,11 +212,10 @@ void TextEngine::layout(QStringView text, int maxWidth, int limit, EmitLine&& em
             for (HardLine& line : paragraph.hardLines) {
                 unitsBelow = PieceMeasure::unitsBelow(line);
                 FMeasure.measureWith(own, line, &paragraph, [&](auto& widthOf, auto& alone) {
-                    layoutHardLine(own, line, maxWidth, limit, widthOf, alone, paragraph.breaks, paragraph.upTo, keep);
+                    layoutHardLine(own, line, maxWidth, widthOf, alone, paragraph.breaks, paragraph.upTo, keep);
                 });
             }
             paragraph.brokenWidth = maxWidth;
-            paragraph.brokenLimit = limit;
         }
         for (const TextLine& line : paragraph.broken)
             emitLine(line);
@@ -253,32 +234,31 @@ void TextEngine::layout(QStringView text, int maxWidth, int limit, EmitLine&& em
     FMeasure.forEachHardLine(text, [&](HardLine line) {
         unitsBelow = PieceMeasure::unitsBelow(line);
         FMeasure.measureWith(text, line, nullptr, [&](auto& widthOf, auto& alone) {
-            layoutHardLine(text, line, maxWidth, limit, widthOf, alone, breaks, upTo, emitMeasured);
+            layoutHardLine(text, line, maxWidth, widthOf, alone, breaks, upTo, emitMeasured);
         });
     });
 }
 
-TextExtent TextEngine::measure(QStringView text, int maxWidth, int limit) const
+TextExtent TextEngine::measure(QStringView text, int maxWidth) const
 {
-    // Most texts are printable ASCII without a space: one line at any width within the limit.
-    if (const int alone = FMeasure.aloneWidth(text); alone >= 0 && alone <= limit)
+    // Most texts are printable ASCII without a space: one line at any width.
+    if (const int alone = FMeasure.aloneWidth(text); alone >= 0)
         return TextExtent{alone, 1, FLineHeight};
 
     LineHeights::Sum sum(*FHeights);
-    layout(text, maxWidth, limit, [&](const TextLine& line) { sum.add(line); });
+    layout(text, maxWidth, [&](const TextLine& line) { sum.add(line); });
     return sum.extent();
 }
 
-void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines, int limit) const
+void TextEngine::breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const
 {
-    layout(text, maxWidth, limit, [&](const TextLine& line) { lines.push_back(line); });
+    layout(text, maxWidth, [&](const TextLine& line) { lines.push_back(line); });
 }
 
-const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch,
-                                                 int limit) const
+const std::vector<TextLine>& TextEngine::linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const
 {
     scratch.clear();
-    breakLines(text, maxWidth, scratch, limit);
+    breakLines(text, maxWidth, scratch);
     return scratch;
 }
 

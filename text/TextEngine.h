@@ -13,7 +13,6 @@
 #include <QStringView>
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -34,10 +33,7 @@ namespace text {
 //    breaking as an ideograph does and never split. Hyphens and slashes elsewhere do not break. Lines are filled greedily:
 //    each takes as many words as fit the width. The space at a break belongs to neither line;
 //    further spaces start the next line. A run with no break in it that is wider than the
-//    width is not split: it takes a line of its own, unless it is wider than the limit
-//    given (the widest a line can be and still be seen whole), where it is broken at the
-//    places Unicode allows a line break within it, or between grapheme clusters where there
-//    are none (see OverlongRun).
+//    width is never split: it takes a line of its own.
 //  - Every character is measured and drawn as it stands (no mnemonic prefixes). Tabs, other
 //    control characters, U+FFFC and the soft hyphen take no room and show nothing. Emoji
 //    presentation sequences are set in the colour emoji font, each its one glyph (see
@@ -67,25 +63,20 @@ public:
     // combining marks can need any amount, and is cut there.
     static int overhangRoom(int lineHeight) { return (lineHeight + 1) / 2; }
 
-    // No limit on the width of a line: a run with no break stays whole, however wide.
-    static constexpr int kNoLimit = INT_MAX;
-
-    // The extent of text wrapped at maxWidth pixels, no line wider than limit where that is
-    // narrower than a run with no break (see OverlongRun): its height is that of its lines and
-    // of the room their ink takes beyond them (see LineHeights::Sum).
-    TextExtent measure(QStringView text, int maxWidth, int limit = kNoLimit) const;
+    // The extent of text wrapped at maxWidth pixels: its height is that of its lines and of the
+    // room their ink takes beyond them (see LineHeights::Sum).
+    TextExtent measure(QStringView text, int maxWidth) const;
     // Texts at least this long have what their lines are filled from remembered (see Paragraph),
     // the last few of them, so that breaking one again, at the same width or another, neither
     // finds breaks nor measures anything again. Shorter texts cost less to break again than to
     // look up.
     static constexpr qsizetype kRemembered = 512;
 
-    // The lines of text wrapped at maxWidth pixels and broken to fit limit, appended to lines.
-    void breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines, int limit = kNoLimit) const;
+    // The lines of text wrapped at maxWidth pixels, appended to lines.
+    void breakLines(QStringView text, int maxWidth, std::vector<TextLine>& lines) const;
 
     // The same lines, in scratch, which is cleared first.
-    const std::vector<TextLine>& linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch,
-                                         int limit = kNoLimit) const;
+    const std::vector<TextLine>& linesOf(QStringView text, int maxWidth, std::vector<TextLine>& scratch) const;
 
     // The text of one line as it is drawn: characters that show nothing removed.
     static QString lineText(QStringView text, const TextLine& line);
@@ -121,7 +112,7 @@ private:
     friend class LinePositions;
     friend class LineRenderer;
     template <typename EmitLine>
-    void layout(QStringView text, int maxWidth, int limit, EmitLine&& emitLine) const;
+    void layout(QStringView text, int maxWidth, EmitLine&& emitLine) const;
     // The remembered paragraph of a long text, made if it is not remembered yet.
     Paragraph& paragraphOf(QStringView text) const;
 
@@ -130,8 +121,8 @@ private:
     // widthOf and alone: the hard line's measure and its lines laid out alone, whatever its kind
     // (see PieceMeasure::measureWith).
     template <typename WidthOf, typename Alone, typename Breaks, typename Sums, typename EmitLine>
-    void layoutHardLine(QStringView text, HardLine& line, int maxWidth, int limit, WidthOf& widthOf, Alone& alone,
-                        Breaks& breaks, Sums& upTo, EmitLine& emitLine) const;
+    void layoutHardLine(QStringView text, HardLine& line, int maxWidth, WidthOf& widthOf, Alone& alone, Breaks& breaks,
+                        Sums& upTo, EmitLine& emitLine) const;
     // The advance in 1/64 pixel of simple character c in a line of the script of slot context.
     std::int32_t advance(CharClass::Slot context, char16_t c) const { return FGlyphs.advance(context, c); }
 

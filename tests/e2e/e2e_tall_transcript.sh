@@ -8,9 +8,7 @@
 # 2^31 pixels tall. The style sheet also lifts the input box's limit (its MaxLength property).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-# Wide enough for "Gamma" at the large font to stay one line: a word wider than the
-# transcript would be broken into several.
-E2E_SCREEN=2800x1024
+E2E_SCREEN=1024x1024
 
 printf 'TChatControl { font-size: 600px; } TEdit { qproperty-MaxLength: 0; }\n' >"$E2E_OUT/tall.qss"
 E2E_APP_ARGS=(-stylesheet "$E2E_OUT/tall.qss")
@@ -18,7 +16,7 @@ e2e_start_session a11y
 e2e_start_app
 settle start
 say "making the window 900 pixels high, room for one line of the transcript's font"
-xdotool windowsize "$E2E_WID" 2700 900
+xdotool windowsize "$E2E_WID" 635 900
 tall_enough() { [ "$(image_height)" -ge 800 ]; }
 wait_shot 10 start-tall tall_enough || fail "the window did not get taller than 800 pixels"
 settle start-tall

@@ -591,97 +591,6 @@ inline LineHeight lineHeight(const QFont& font, QStringView line)
     return result;
 }
 
-// Where a run with no break may be cut: each boundary of Unicode's grapheme clusters after
-// start up to the run's end, but those inside a listed emoji sequence.
-inline std::vector<qsizetype> clusterEnds(const QFont& font, QStringView text, qsizetype start, qsizetype end)
-{
-    const QString run = text.sliced(start, end - start).toString();
-    std::vector<bool> inside(std::size_t(run.size() + 1), false);
-    for (const QTextLayout::FormatRange& stretch : emojiStretches(run, font)) {
-        for (int k = stretch.start + 1; k < stretch.start + stretch.length; ++k)
-            inside[std::size_t(k)] = true;
-    }
-    // Qt's clusters are the legacy ones: a mark, a joiner, a skin tone or a tag character
-    // extends the cluster before it, as Unicode's extended clusters have it.
-    auto extending = [&](qsizetype p) {
-        const char32_t c = QStringView(run).sliced(p, std::min<qsizetype>(2, run.size() - p)).toUcs4().value(0);
-        const QChar::Category category = QChar::category(c);
-        return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-               || category == QChar::Mark_Enclosing || c == 0x200C || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF)
-               || (c >= 0xE0020 && c <= 0xE007F);
-    };
-    std::vector<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, run);
-    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary()) {
-        if (!inside[std::size_t(p)] && (p == run.size() || !extending(p)))
-            ends.push_back(start + p);
-    }
-    return ends;
-}
-
-// A line wider than limit is a run with no break: it becomes lines each as long as fits limit,
-// tried cluster after cluster: up to the last of those cut places where Unicode's line breaking
-// allows a break within the run, or else the last one; a first cluster wider than limit alone.
-inline void breakWideLine(const QFont& font, QStringView text, const Line& wide, int limit, std::vector<Line>& lines)
-{
-    const qsizetype end = wide.start + wide.length;
-    const QString run = text.sliced(wide.start, wide.length).toString();
-    QSet<qsizetype> allowed;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, run);
-    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary()) {
-        if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
-            allowed.insert(wide.start + p);
-    }
-    const std::vector<qsizetype> ends = clusterEnds(font, text, wide.start, end);
-    qsizetype start = wide.start;
-    while (start < end) {
-        qsizetype lastFit = -1;
-        int lastFitWidth = 0;
-        qsizetype lastAllowed = -1;
-        int lastAllowedWidth = 0;
-        qsizetype first = -1;
-        for (qsizetype e : ends) {
-            if (e <= start)
-                continue;
-            if (first < 0)
-                first = e;
-            const int w = lineWidth(font, text.sliced(start, e - start));
-            if (w > limit)
-                break;
-            lastFit = e;
-            lastFitWidth = w;
-            if (allowed.contains(e) && e < end) {
-                lastAllowed = e;
-                lastAllowedWidth = w;
-            }
-        }
-        if (lastFit == end) {
-            lines.push_back({start, end - start, lastFitWidth});
-            return;
-        }
-        qsizetype stop = lastAllowed >= 0 ? lastAllowed : lastFit >= 0 ? lastFit : first;
-        const int width = lastAllowed >= 0 ? lastAllowedWidth
-                          : lastFit >= 0   ? lastFitWidth
-                                           : lineWidth(font, text.sliced(start, stop - start));
-        lines.push_back({start, stop - start, width});
-        start = stop;
-    }
-}
-
-// The lines of text wrapped at maxWidth, no line wider than limit where a run with no break is
-// (see breakWideLine).
-inline std::vector<Line> breakText(const QFont& font, QStringView text, int maxWidth, int limit)
-{
-    std::vector<Line> lines;
-    for (const Line& line : breakText(font, text, maxWidth)) {
-        if (line.width <= limit)
-            lines.push_back(line);
-        else
-            breakWideLine(font, text, line, limit, lines);
-    }
-    return lines;
-}
-
 // The extent of text wrapped at maxWidth in font: its widest line and its number of lines.
 inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidth)
 {
@@ -694,15 +603,14 @@ inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidt
 }
 
 // The same with its height: each line as tall as lineHeight() says, with room for the ink above
-// the first line and below the last (of any line; at most the font's line height each); no line
-// wider than limit where a run with no break is (see breakWideLine).
-inline text::TextExtent measureWithHeight(const QFont& font, QStringView text, int maxWidth, int limit = INT_MAX)
+// the first line and below the last (of any line; at most the font's line height each).
+inline text::TextExtent measureWithHeight(const QFont& font, QStringView text, int maxWidth)
 {
     const QFontMetrics metrics(font);
     const int bound = metrics.ascent() + metrics.descent();
     text::TextExtent extent;
     int reachAbove = 0, reachBelow = 0;
-    for (const Line& line : breakText(font, text, maxWidth, limit)) {
+    for (const Line& line : breakText(font, text, maxWidth)) {
         extent.width = std::max(extent.width, line.width);
         ++extent.lines;
         const LineHeight height = lineHeight(font, text.sliced(line.start, line.length));
@@ -713,16 +621,6 @@ inline text::TextExtent measureWithHeight(const QFont& font, QStringView text, i
     extent.inkAbove = std::min(reachAbove, bound);
     extent.inkBelow = std::clamp(reachBelow - extent.height, 0, bound);
     extent.height += extent.inkAbove + extent.inkBelow;
-    return extent;
-}
-
-inline text::TextExtent measure(const QFont& font, QStringView text, int maxWidth, int limit)
-{
-    text::TextExtent extent;
-    for (const Line& line : breakText(font, text, maxWidth, limit)) {
-        extent.width = std::max(extent.width, line.width);
-        ++extent.lines;
-    }
     return extent;
 }
 

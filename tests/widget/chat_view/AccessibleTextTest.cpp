@@ -46,7 +46,7 @@ TEST_F(AccessibleText, LinesAreTheLinesTheBubbleShows)
         resizeClient(width, 223);
         settle();
         std::vector<text::TextLine> lines;
-        engine().breakLines(message, chat->ClientWidth() / 2 - TChatControl::Margin, lines, TChatControl::TextLimit(chat->ClientWidth()));
+        engine().breakLines(message, chat->ClientWidth() / 2 - TChatControl::Margin, lines);
         ASSERT_GE(lines.size(), 2u);
         QAccessibleTextInterface* text = textOf(0);
         ASSERT_NE(text, nullptr);

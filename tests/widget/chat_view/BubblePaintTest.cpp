@@ -137,7 +137,7 @@ TEST_P(BubbleWidths, BubbleIsItsTextPlusTheOutline)
 {
     const WidthCase& c = GetParam();
     const int limit = chat->ClientWidth() / 2 - 10;
-    const text::TextExtent extent = engine().measure(c.text, limit, TChatControl::TextLimit(chat->ClientWidth()));
+    const text::TextExtent extent = engine().measure(c.text, limit);
     ASSERT_EQ(extent.lines > 1, c.wraps) << extent.lines << " lines";
     ASSERT_EQ(extent.width > limit, c.widerThanHalf) << extent.width << " pixels wide";
     if (c.text.contains(u'&')) {
@@ -193,7 +193,7 @@ TEST_F(BubblePaint, LayoutRecordsRunningTopsAndTheContentHeight)
     int top = 10;
     for (int i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(chat->MessageTops()[i], top) << i;
-        top += engine().measure(texts[i], limit, TChatControl::TextLimit(chat->ClientWidth())).lines * lineHeight() + 10;
+        top += engine().measure(texts[i], limit).lines * lineHeight() + 10;
     }
     EXPECT_EQ(chat->ContentHeight(), top);
 }
@@ -251,15 +251,13 @@ TEST_F(BubblePaint, NormalPassDrawsWhatTheLayoutPassDraws)
     settle();
     for (int position : {0, 1, 1234, 2000}) {
         scrollTo(position);
-        // A layout pass takes the bottom position before it draws, whatever the position in
-        // force before it; render it alone, then a normal pass at the position it left.
+        const QImage normal = clientImage();
+        // A layout pass draws every message at the position in force before it scrolls to the
+        // bottom; render it alone.
         chat->InvalidateLayout();
         QImage layout(chat->viewport()->size(), QImage::Format_RGB32);
         chat->viewport()->render(&layout);
-        EXPECT_EQ(chat->ScrollPos(), chat->ContentHeight() - chat->ClientHeight()) << "from " << position;
-        ASSERT_FALSE(chat->LayoutPending());
-        const QImage normal = clientImage();
-        EXPECT_EQ(layout, normal) << "from " << position;
+        EXPECT_EQ(layout, normal) << "at " << position;
         settle();
     }
 }

@@ -95,8 +95,7 @@ protected:
         std::int64_t top = 10;
         for (int i = 0; i < list.Count(); ++i) {
             ASSERT_EQ(chat->MessageTops()[i], top) << step << ", message " << i;
-            const text::TextExtent extent = reference::measureWithHeight(text_test::drawnFont(plain, list.StringView(i)), list.StringView(i), limit,
-                                                                         TChatControl::TextLimit(chat->ClientWidth()));
+            const text::TextExtent extent = reference::measureWithHeight(text_test::drawnFont(plain, list.StringView(i)), list.StringView(i), limit);
             top += std::int64_t(extent.height) + 10;
         }
         EXPECT_EQ(chat->ContentHeight(), list.Count() ? top : 10) << step;

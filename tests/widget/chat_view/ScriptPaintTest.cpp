@@ -28,8 +28,7 @@ protected:
         const int wrap = chat->ClientWidth() / 2 - TChatControl::Margin;
         for (int i = 0; i < list.Count(); ++i) {
             const QStringView text = list.StringView(i);
-            const text::TextExtent extent = reference::measureWithHeight(text_test::drawnFont(engine(), text), text, wrap,
-                                                                         TChatControl::TextLimit(chat->ClientWidth()));
+            const text::TextExtent extent = reference::measureWithHeight(text_test::drawnFont(engine(), text), text, wrap);
             const int top = static_cast<int>(chat->MessageTops()[std::size_t(i)] - chat->ScrollPos());
             const bool right = reinterpret_cast<std::uintptr_t>(list.Objects(i)) != 0;
             const int left = right ? chat->ClientWidth() - TChatControl::Margin - extent.width : TChatControl::Margin;
@@ -163,7 +162,7 @@ TEST_F(ScriptPaint, RightToLeftTextReadsFromTheRight)
             // Each line as Qt sets it right to left, drawn against the right edge of the text
             // rectangle on the bubble's colour, must be what the control drew there.
             std::vector<text::TextLine> lines;
-            engine().breakLines(text, chat->ClientWidth() / 2 - TChatControl::Margin, lines, TChatControl::TextLimit(chat->ClientWidth()));
+            engine().breakLines(text, chat->ClientWidth() / 2 - TChatControl::Margin, lines);
             ASSERT_EQ(int(lines.size()), b.lines);
             QImage expected = image.copy(b.text);
             expected.fill(fill);

@@ -84,8 +84,7 @@ protected:
     std::vector<text::TextLine> linesOf(int i) const
     {
         std::vector<text::TextLine> lines;
-        engine().breakLines(chat->Strings()->StringView(i), chat->ClientWidth() / 2 - TChatControl::Margin, lines,
-                            TChatControl::TextLimit(chat->ClientWidth()));
+        engine().breakLines(chat->Strings()->StringView(i), chat->ClientWidth() / 2 - TChatControl::Margin, lines);
         return lines;
     }
 
@@ -317,14 +316,12 @@ TEST_F(Selection, RightParticipantsWrappedLinesAreHighlightedLineByLine)
 
 TEST_F(Selection, ALongUnbrokenWordIsHighlightedAsFarAsTheViewShowsIt)
 {
-    // A word far wider than the view, on the left, and the same on the right: it is broken into
-    // lines that fit the view, each highlighted where it is drawn, inside the view.
+    // One line far wider than the view, on the left, and the same on the right, which is drawn
+    // whole against the right edge.
     QString word;
     for (int i = 0; i < 300000; ++i)
         word += QChar(u'a' + i % 26);
     chat->AddMessage(0, word);
-    settle();
-    scroll(SB_TOP);
     settle();
     const QtLine line = qtLine(0, 0);
     drag(pointAt(line, 3), pointAt(line, 40));
@@ -335,19 +332,14 @@ TEST_F(Selection, ALongUnbrokenWordIsHighlightedAsFarAsTheViewShowsIt)
     const std::set<int> columns = highlightedColumns(shown, line.origin.y(), lineHeight());
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(*columns.begin(), TChatControl::Margin);
-    EXPECT_LT(*columns.rbegin(), chat->ClientWidth() - TChatControl::Margin);
-    expectHighlightAsQt(shown, 0, 0, 0, int(linesOf(0)[0].length));
-    expectHighlightAsQt(shown, 0, 1, 0, int(linesOf(0)[1].length));
+    EXPECT_EQ(*columns.rbegin(), chat->ClientWidth() - 1);
+    EXPECT_EQ(int(columns.size()), chat->ClientWidth() - TChatControl::Margin);
     EXPECT_EQ(chat->SelectedText().size(), word.size());
     chat->Strings()->Clear();
     chat->AddMessage(1, word);
     settle();
-    scroll(SB_TOP);
     chat->SelectAll();
-    const QImage right = clientImage();
-    EXPECT_EQ(highlightedColumns(right, qtLine(0, 0).origin.y(), lineHeight()).size(), columns.size());
-    EXPECT_LT(*highlightedColumns(right, qtLine(0, 0).origin.y(), lineHeight()).rbegin(),
-              chat->ClientWidth() - TChatControl::Margin + TChatControl::BubbleInset);
+    EXPECT_EQ(highlightedColumns(clientImage(), qtLine(0, 0).origin.y(), lineHeight()).size(), columns.size());
 }
 
 TEST_F(Selection, DoubleClickSelectsAWordAndTripleClickTheMessage)

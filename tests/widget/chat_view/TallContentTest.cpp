@@ -37,7 +37,7 @@ protected:
     // The height of a message's text as the control measures it.
     std::int64_t textHeight(const QString& text) const
     {
-        return std::int64_t(engine().measure(text, chat->ClientWidth() / 2 - TChatControl::Margin, TChatControl::TextLimit(chat->ClientWidth())).lines) * lineHeight();
+        return std::int64_t(engine().measure(text, chat->ClientWidth() / 2 - TChatControl::Margin).lines) * lineHeight();
     }
 
     // The content height and message tops that the messages so far must give.
